@@ -1,0 +1,89 @@
+#include "platform/folders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string EnvText(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// Makes every missing folder of `path`; the last one gets `mode`.
+bool MakeFolders(const std::string& path, mode_t mode) {
+  if (path.empty()) return false;
+  for (std::string::size_type at = 1; at <= path.size(); ++at) {
+    if (at == path.size() || path[at] == '/') {
+      const std::string part = path.substr(0, at);
+      if (::mkdir(part.c_str(), at == path.size() ? mode : 0755) != 0 &&
+          errno != EEXIST) {
+        return false;
+      }
+    }
+  }
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string XdgFolder(const char* variable, const char* homeRelative) {
+  std::string base = EnvText(variable);
+  if (base.empty()) {
+    const std::string home = EnvText("HOME");
+    if (home.empty()) return std::string();
+    base = home + homeRelative;
+  }
+  std::string folder = base + "/orvale";
+  if (!MakeFolders(folder, 0700)) return std::string();
+  return folder;
+}
+
+std::mutex tempMutex;
+std::string tempFolder;  // with trailing "/", empty when not made yet
+
+}  // namespace
+
+std::string WindowsFolder() {
+  const std::string root = EnvText("SYSTEMROOT");
+  if (!root.empty()) return root;
+  return XdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string UserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", "/.cache"); }
+
+std::string PrivateTempFolder() {
+  std::lock_guard<std::mutex> lock(tempMutex);
+  if (!tempFolder.empty()) return tempFolder;
+  std::string base = UserCacheFolder();
+  if (base.empty()) {
+    const std::string tmp = EnvText("TMPDIR");
+    base = tmp.empty() ? std::string("/tmp") : tmp;
+  }
+  std::string pattern = base + "/run-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) return std::string();
+  tempFolder = std::string(buffer.data()) + "/";
+  return tempFolder;
+}
+
+void RemovePrivateTempFolder() {
+  std::lock_guard<std::mutex> lock(tempMutex);
+  if (tempFolder.empty()) return;
+  if (DIR* dir = ::opendir(tempFolder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      ::unlink((tempFolder + name).c_str());
+    }
+    ::closedir(dir);
+  }
+  ::rmdir(tempFolder.c_str());
+  tempFolder.clear();
+}

@@ -1,0 +1,95 @@
+#include "services/engine_services.h"
+
+#include <atomic>
+#include <iterator>
+
+#include "platform/folders.h"
+
+namespace {
+
+// The settings store's option table, defaults only, in table order.
+constexpr OptionDefault kDefaults[] = {
+    {kOptApplicationRect, kOptQuad, 0, "0,0,0,0"},
+    {kOptPropertiesDialog, kOptPair, 0, ""},
+    {kOptExploreSite, kOptInt, 0, nullptr},
+    {kOptLastDomain, kOptText, 0, "www.example.com"},
+    {kOptPageLimit, kOptInt, 500, nullptr},
+    {kOptVerifyLinks, kOptInt, 0, nullptr},
+    {kOptEnableLevelLimit, kOptInt, 0, nullptr},
+    {kOptEnablePageLimit, kOptInt, 0, nullptr},
+    {kOptLevelLimit, kOptText, 0, "0"},
+    {kOptPageLimitText, kOptText, 0, "0"},
+    {kOptVerifyOnsiteLinks, kOptInt, 1, nullptr},
+    {kOptVerifyOffsiteLinks, kOptInt, 1, nullptr},
+    {kOptDefaultBrowser, kOptText, 0, ""},
+    {kOptSynchronizeBrowser, kOptInt, 1, nullptr},
+    {kOptApplyDefaultFilter, kOptInt, 1, nullptr},
+    {kOptApplyDefaultLabel, kOptInt, 1, nullptr},
+    {kOptOpenDefaultFilter, kOptInt, 0, nullptr},
+    {kOptOpenDefaultLabel, kOptInt, 0, nullptr},
+    {kOptHomePage, kOptText, 0, ""},
+    {kOptCgiBinDirectory, kOptText, 0, ""},
+    {kOptDomain, kOptText, 0, ""},
+    {kOptOpenDefaultVistrel, kOptInt, 1, nullptr},
+    {kOptShowLinksAsLinks, kOptInt, 0, nullptr},
+    {kOptAllowLinkExpansion, kOptInt, 0, nullptr},
+    {kOptForceDOSNaming, kOptInt, 0, nullptr},
+    {kOptCacheDirectory, kOptText, 0, "%TEMPDIR%"},
+    {kOptCreateFromType, kOptInt, 1, nullptr},
+    {kOptLabelDialog, kOptPair, 0, ""},
+    {kOptSiteInfoDialog, kOptPair, 0, ""},
+    {kOptSiteInfoLastPage, kOptInt, 0, nullptr},
+    {kOptShowSplashScreen, kOptInt, 1, nullptr},
+    {kOptShowBasicProperties, kOptInt, 1, nullptr},
+    {kOptRightDClickAction, kOptInt, 1, nullptr},
+    {kOptLeftDClickAction, kOptInt, 0, nullptr},
+    {kOptDateSeparator, kOptText, 0, "/"},
+    {kOptShortDateFormat, kOptText, 0, "M/d/yy"},
+};
+
+EngineServices defaultServices;
+std::atomic<EngineServices*> installed{nullptr};
+
+}  // namespace
+
+const OptionDefault* FindOptionDefault(int id) {
+  for (const OptionDefault& row : kDefaults) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
+
+std::string ExpandTempDirToken(const std::string& text) {
+  return text == "%TEMPDIR%" ? PrivateTempFolder() : text;
+}
+
+void EngineServices::SetStatusPrompt(const char*) {}
+
+int EngineServices::GetOptionInt(int id) {
+  const OptionDefault* row = FindOptionDefault(id);
+  return row && row->type == kOptInt ? row->intValue : 0;
+}
+
+std::string EngineServices::GetOptionText(int id) {
+  const OptionDefault* row = FindOptionDefault(id);
+  if (!row || row->type == kOptInt || !row->textValue) return std::string();
+  return ExpandTempDirToken(row->textValue);
+}
+
+void EngineServices::PumpMessagesIfBusy() {}
+
+std::unique_ptr<HelperLaunchRecord> EngineServices::FindHelperForObject(MapObject*,
+                                                                       uint8_t) {
+  return nullptr;
+}
+
+int EngineServices::LaunchHelper(MapObject*, HelperLaunchRecord&) { return 0; }
+
+void EngineServices::ShowMessageBox(const char*) {}
+
+EngineServices& Services() {
+  EngineServices* current = installed.load();
+  return current ? *current : defaultServices;
+}
+
+void SetEngineServices(EngineServices* services) { installed.store(services); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -11,6 +12,26 @@ constexpr int kLookAhead = 18;    // F
 constexpr int kThreshold = 2;     // longest match still coded as literals
 constexpr int kNone = kRingSize;  // no tree node
 constexpr int kRingMask = kRingSize - 1;
+
+uint64_t LoadLe64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  v = __builtin_bswap64(v);
+#endif
+  return v;
+}
+
+// The number of leading bytes in which two keys of F bytes agree, counting
+// their first byte (equal within a tree) as agreeing: 1 to F. Compares eight
+// bytes at a time.
+int MatchLength(const uint8_t* a, const uint8_t* b) {
+  for (int i = 1; i + 8 < kLookAhead; i += 8) {
+    const uint64_t diff = LoadLe64(a + i) ^ LoadLe64(b + i);
+    if (diff) return i + __builtin_ctzll(diff) / 8;
+  }
+  return a[kLookAhead - 1] == b[kLookAhead - 1] ? kLookAhead : kLookAhead - 1;
+}
 
 // Ring, binary search trees and match state of one coding. The trees index
 // ring positions 0 to N - 1; rson_[N + 1 + c] is the root of the tree of
@@ -22,8 +43,8 @@ class LzssCoder {
     // As in a fresh run of the classic coder: spaces before the first
     // write position, zeros (its static storage) after it.
     std::fill(ring_.begin(), ring_.begin() + kRingSize - kLookAhead, uint8_t(' '));
-    std::fill(rson_.begin() + kRingSize + 1, rson_.end(), kNone);
-    std::fill(dad_.begin(), dad_.begin() + kRingSize, kNone);
+    std::fill(rson_.begin() + kRingSize + 1, rson_.end(), int16_t(kNone));
+    std::fill(dad_.begin(), dad_.begin() + kRingSize, int16_t(kNone));
   }
 
   template <class Source, class Sink>
@@ -38,9 +59,10 @@ class LzssCoder {
   // Positions 0 to F - 2 are mirrored after the ring so that a key of F bytes
   // is read without wrapping.
   std::array<uint8_t, kRingSize + kLookAhead - 1> ring_{};
-  std::array<int, kRingSize + 1> lson_{};
-  std::array<int, kRingSize + 257> rson_{};
-  std::array<int, kRingSize + 1> dad_{};
+  // Node links fit 16 bits (at most N + 256); the small arrays stay in cache.
+  std::array<int16_t, kRingSize + 1> lson_{};
+  std::array<int16_t, kRingSize + 257> rson_{};
+  std::array<int16_t, kRingSize + 1> dad_{};
   int matchPosition_ = 0;
   int matchLength_ = 0;
 };
@@ -71,11 +93,8 @@ void LzssCoder::InsertNode(int r) {
       }
       p = lson_[p];
     }
-    int i = 1;
-    for (; i < kLookAhead; ++i) {
-      cmp = int(key[i]) - int(ring_[p + i]);
-      if (cmp != 0) break;
-    }
+    const int i = MatchLength(key, &ring_[p]);
+    cmp = i < kLookAhead ? int(key[i]) - int(ring_[p + i]) : 0;
     if (i > matchLength_) {
       matchPosition_ = p;
       matchLength_ = i;

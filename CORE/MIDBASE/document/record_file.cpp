@@ -206,6 +206,12 @@ int RecordFile::OpenForReading() {
 }
 
 int RecordFile::OpenForWriting() {
+  // A target that could not be written in place is not replaced either.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 &&
+      (S_ISDIR(st.st_mode) || ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return kRfCannotOpen;
+  }
   auto file = std::make_unique<NewFile>();
   if (!file->Create(path_)) return kRfCannotOpen;
   newFile_ = std::move(file);

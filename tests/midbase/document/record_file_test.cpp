@@ -541,12 +541,31 @@ TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNothingElse) {
   EXPECT_TRUE(Names().empty());
 }
 
-TEST_F(RecordFileTest, FailedRenameLeavesNothingBehind) {
-  const std::string path = PathOf("folder.vtl");
-  fs::create_directory(path);
-  WriteFile(path + "/inside", Text("kept"));
-  EXPECT_EQ(WriteRecord(path, Text("body"), false), kRfWriteFailed);
+TEST_F(RecordFileTest, TargetsThatCannotBeWrittenAreRefusedAtOpen) {
+  const std::string folder = PathOf("folder.vtl");
+  fs::create_directory(folder);
+  RecordFile file;
+  EXPECT_EQ(file.Open(folder.c_str(), "W"), kRfCannotOpen);
+  if (::geteuid() != 0) {  // root may write any file
+    const std::string locked = PathOf("locked.vtl");
+    WriteFile(locked, Text("kept"));
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    EXPECT_EQ(file.Open(locked.c_str(), "W"), kRfCannotOpen);
+    EXPECT_EQ(ReadFile(locked), Text("kept"));
+    fs::remove(locked);
+  }
   EXPECT_EQ(Names(), NameList{"folder.vtl"});
+}
+
+TEST_F(RecordFileTest, FailedRenameLeavesNothingBehind) {
+  const std::string path = PathOf("map.vtl");
+  RecordFile file;
+  ASSERT_EQ(file.Open(path.c_str(), "W"), kRfOk);
+  ASSERT_EQ(file.WriteBlock("body", 4), kRfOk);
+  fs::create_directory(path);  // a file cannot be renamed over a folder
+  WriteFile(path + "/inside", Text("kept"));
+  EXPECT_EQ(file.Close(), kRfWriteFailed);
+  EXPECT_EQ(Names(), NameList{"map.vtl"});
   EXPECT_EQ(ReadFile(path + "/inside"), Text("kept"));
 }
 

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(out != nullptr);
   const uint8_t header[16] = {'Q', 'O', 'L', 'D', 1};
   std::fwrite(header, 1, sizeof header, out);
-  std::fwrite(data, 1, size, out);
+  if (size) std::fwrite(data, 1, size, out);
   Check(std::fclose(out) == 0);
 
   RecordFile file;

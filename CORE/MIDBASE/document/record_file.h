@@ -15,7 +15,9 @@
 // 0600); Close writes the header and the body into it, checking every write,
 // gives it the mode the target had (or that a new file gets), flushes it to
 // disk and renames it over the target. When any of that fails, Close removes
-// the new file, leaves the target as it was and answers kRfWriteFailed.
+// the new file, leaves the target as it was and answers kRfWriteFailed. A
+// target that is a folder or may not be written is refused at Open, as
+// writing over it in place would be.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -44,7 +44,7 @@ Bytes StreamCode(const Bytes& input, const char* mode) {
   const FilePtr in(std::tmpfile());
   const FilePtr out(std::tmpfile());
   if (!in || !out) return {};
-  std::fwrite(input.data(), 1, input.size(), in.get());
+  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in.get());
   std::rewind(in.get());
   EXPECT_EQ(Lzss(out.get(), in.get(), mode), 0);
   std::rewind(out.get());

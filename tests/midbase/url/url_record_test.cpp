@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "document/record_file.h"
+#include "model/string_pool.h"
 #include "url/url.h"
+#include "url/url_table.h"
 
 namespace {
 
@@ -101,6 +103,54 @@ TEST_F(UrlRecordFile, OwnerlessUrlsComeBackWithEveryFieldButThePassword) {
   EXPECT_EQ(TextsOf(written[0]),
             "ftp://u@ftp.example/pub/x.txt|/pub|ftp://u@ftp.example/pub/x.txt?q=1|x.txt|q=1|u|"
             "ftp.example|-|-|wwwserver/shellcgi|ftp");
+}
+
+TEST_F(UrlRecordFile, TableUrlsGoThroughThePoolWrittenBeforeThem) {
+  {
+    StringPool pool;
+    CUrlTable table(&pool);
+    CObjectUrl page(&table), image(&table);
+    ASSERT_EQ(page.Parse("http://u:pw@a.example/dir/page.html", nullptr, nullptr), &page);
+    ASSERT_EQ(image.Parse("pic.gif", &page, nullptr), &image);
+    WriteFile([&](RecordFile& file) {
+      EXPECT_EQ(pool.Write(file), 0);
+      EXPECT_EQ(page.Write(file, kAllFields), 0);
+      EXPECT_EQ(image.Write(file, kAllFields), 0);
+      EXPECT_EQ(image.Write(file, kAllFields), 0);
+      EXPECT_EQ(image.Write(file, Only({32, 35})), 0);  // the canonical text alone
+    });
+  }
+  // The last record is a reference word into the pool.
+  const std::vector<uint8_t> body = Body();
+  ASSERT_GE(body.size(), 4u);
+  EXPECT_EQ(body[body.size() - 1] & 0x80, 0);
+  EXPECT_NE(body[body.size() - 4] | body[body.size() - 3], 0);
+
+  RecordFile file;
+  OpenForReading(file);
+  StringPool pool;
+  ASSERT_EQ(pool.Read(file), 0);
+  CUrlTable table(&pool);
+  CObjectUrl page(&table), image(&table), imageAgain(&table);
+  ASSERT_EQ(page.Read(file, kAllFields), 0);
+  ASSERT_EQ(image.Read(file, kAllFields), 0);
+  ASSERT_EQ(imageAgain.Read(file, kAllFields), 0);
+  EXPECT_EQ(table.FindOrAdd(&page), &page);
+  EXPECT_EQ(table.FindOrAdd(&image), &image);
+  EXPECT_EQ(table.FindOrAdd(&imageAgain), &image);  // one address, one record
+
+  EXPECT_STREQ(page.CanonicalText(), "http://u@a.example/dir/page.html");
+  EXPECT_EQ(pool.Find(page.CanonicalText()), page.CanonicalText());
+  EXPECT_EQ(page.Password(), nullptr);
+  EXPECT_STREQ(image.CanonicalText(), "http://a.example/dir/pic.gif");
+  EXPECT_STREQ(image.MimeText(), "image/gif");
+  EXPECT_EQ(pool.Find(image.MimeText()), image.MimeText());
+  EXPECT_TRUE(image.IsWithin(page));
+
+  CObjectUrl canonicalOnly(&table);
+  ASSERT_EQ(canonicalOnly.Read(file, Only({32, 35})), 0);
+  EXPECT_EQ(canonicalOnly.CanonicalText(), image.CanonicalText());
+  EXPECT_EQ(file.BytesLeft(), 0u);
 }
 
 TEST_F(UrlRecordFile, OnlyPresentFieldsTakeBytes) {

@@ -9,6 +9,8 @@
 
 namespace {
 
+UrlPart PartOf(const char* text) { return text ? UrlPart(text) : UrlPart(); }
+
 std::string_view PortOrDefault(const char* port) {
   return port && *port ? std::string_view(port) : std::string_view("80");
 }
@@ -238,7 +240,7 @@ int CUrl::Read(RecordFile& file, const FieldPresent& present) {
   in.Text(kFieldUrlFragment, fragment_, pool);
   flags_ = uint16_t(flags);
   schemeId_ = uint16_t(schemeId);
-  if (!Scheme()) Keep(scheme_, SchemeTextOfId(schemeId) ? UrlPart(SchemeTextOfId(schemeId)) : UrlPart());
+  if (!Scheme()) Keep(scheme_, PartOf(SchemeTextOfId(schemeId)));
   return in.Result();
 }
 
@@ -272,7 +274,7 @@ int CObjectUrl::Read(RecordFile& file, const FieldPresent& present) {
 }
 
 void CObjectUrl::SetMimeText(const char* text) {
-  Keep(mime_, text ? UrlPart(text) : UrlPart());
+  Keep(mime_, PartOf(text));
 }
 
 CUrl* CObjectUrl::Parse(const char* text, CUrl* base, const char* defaultFile) {

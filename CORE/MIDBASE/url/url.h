@@ -6,6 +6,7 @@
 // text lives in the table's string pool; without one, the URL keeps its own
 // copies. A password never goes into a pool or into any text: the URL holds
 // it in memory only.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,6 +109,7 @@ class CUrl {
   void Store(const UrlParts& parts);
 
   CUrlTable* owner_;
+  size_t bucket_ = 0;  // the owner's bucket it was registered in
   uint16_t flags_ = 0;
   uint16_t schemeId_ = kSchemeNone;
   UrlText canonical_;

@@ -26,17 +26,21 @@ size_t CUrlTable::BucketOf(const CUrl& url) {
 
 CUrl* CUrlTable::FindOrAdd(CUrl* url) {
   if (!url || url->Owner() != this) return nullptr;
-  std::vector<CUrl*>& bucket = buckets_[BucketOf(*url)];
+  const size_t index = BucketOf(*url);
+  std::vector<CUrl*>& bucket = buckets_[index];
   for (CUrl* registered : bucket) {
     if (registered->IsEqual(*url)) return registered;
   }
   bucket.push_back(url);
+  url->bucket_ = index;
   return url;
 }
 
+// The bucket is the one of registration: no text of the URL is read, so a
+// URL may go after the pool that holds its texts.
 void CUrlTable::Remove(const CUrl* url) {
   if (!url) return;
-  std::vector<CUrl*>& bucket = buckets_[BucketOf(*url)];
+  std::vector<CUrl*>& bucket = buckets_[url->bucket_];
   const auto found = std::find(bucket.begin(), bucket.end(), url);
   if (found != bucket.end()) bucket.erase(found);
 }

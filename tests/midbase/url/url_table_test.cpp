@@ -129,4 +129,13 @@ TEST(UrlTableLife, RecordsMayOutliveTheirTable) {
   url.reset();  // must not reach the table that is gone
 }
 
+TEST(UrlTableLife, RecordsMayGoAfterThePoolOfTheirTexts) {
+  auto pool = std::make_unique<StringPool>();
+  CUrlTable table(pool.get());
+  auto url = std::make_unique<CUrl>(&table);
+  ASSERT_EQ(url->Parse("http://a.example/x.html", nullptr, nullptr), url.get());
+  pool.reset();
+  url.reset();  // leaves the table without reading its texts
+}
+
 }  // namespace

@@ -74,6 +74,7 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 // The header list: the User-Agent line, then each line of the extra text.
+// libcurl sends the lines in this order after its Host line.
 ListPtr HeaderList(const HttpRequestSetup& setup) {
   ListPtr list;
   auto add = [&](std::string_view text) {
@@ -90,6 +91,7 @@ ListPtr HeaderList(const HttpRequestSetup& setup) {
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
     }
   };
+  add("Proxy-Connection:");  // an empty value keeps libcurl from adding the line
   add(setup.userAgentLine);
   add(setup.extraHeaders);
   return list;

@@ -155,6 +155,18 @@ const Case kCases[] = {
        ExpectPageFields(header);
        EXPECT_GE(header.capturedLength, 20 * 1024 - 2);
      }},
+    {"HeadOver64KiBTakesTheStatusLibcurlRead", Knob([](TestRoute& r) { r.headBytes = 70 * 1024; }),
+     "/page", false, Outcome::kTempNumber, 200, " ACCESSED!", 0,
+     [](const HeaderInfo& header, const std::string& body, HttpTestServer&) {
+       EXPECT_EQ(header.headComplete, 0);  // cut, never parsed
+       EXPECT_EQ(header.contentType, "");
+       EXPECT_EQ(body, kPage);
+     }},
+    {"HeadOver64KiBOf404", Knob([](TestRoute& r) {
+       r.headBytes = 70 * 1024;
+       r.status = 404;
+     }),
+     "/page", false, Outcome::kFailed, 404, " NOT FOUND!"},
     {"BodyOverTheCap", Knob([](TestRoute& r) { r.body = std::string(5000, 'b'); }), "/page",
      false, Outcome::kFailed, 200, " UNREACHABLE(200)!", 4096},
     {"BodyAtTheCap", Knob([](TestRoute& r) { r.body = std::string(4096, 'b'); }), "/page", false,

@@ -1,5 +1,6 @@
 #include "model/map_objects.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -40,10 +41,6 @@ std::unique_ptr<CObjectUrl> PageUrlFromAddress(SITE& site, const char* address) 
   return std::unique_ptr<CObjectUrl>(registered);
 }
 
-bool IsWithinSite(const SITE& site, const CObjectUrl* url) {
-  return url && site.ObjectURL && url->IsWithin(*site.ObjectURL);
-}
-
 const std::string& EffectiveHost(const CObjectUrl* url) {
   static const std::string kNone;
   return url ? url->Effective().host : kNone;
@@ -53,13 +50,18 @@ const std::string& EffectiveHost(const CObjectUrl* url) {
 // exactly one end lies within the map's site, or neither does and their
 // hosts differ.
 uint8_t BetweenSites(const SITE& site, const PAGE& source, const DocumentObject& target) {
-  const bool fromSite = IsWithinSite(site, source.ObjectURL.get());
-  const bool toSite = IsWithinSite(site, target.ObjectURL.get());
+  const bool fromSite = site.IsWithinSite(source.ObjectURL.get());
+  const bool toSite = site.IsWithinSite(target.ObjectURL.get());
   if (fromSite || toSite) return fromSite == toSite ? 0 : 1;
   return EffectiveHost(source.ObjectURL.get()) == EffectiveHost(target.ObjectURL.get()) ? 0 : 1;
 }
 
 }  // namespace
+
+DocumentObject* AsDocument(MapObject* object) {
+  return object && object->RecordClass != ObjectClass::kLink ? static_cast<DocumentObject*>(object)
+                                                              : nullptr;
+}
 
 void DocumentObject::SetObjectUrl(std::unique_ptr<CObjectUrl> url) {
   ObjectURL = std::move(url);
@@ -176,7 +178,7 @@ LINK* LINK::Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t ta
   auto made = std::make_unique<LINK>();
   made->ObjectType = kind;
   made->bVirtual = isVirtual;
-  made->Level = source.Level + 1;
+  made->Level = LevelBelow(source.Level);
   made->NumRefs = 1;
   LINK* link = lst_AppendRecord(&site.Links, std::move(made));
   link->HyperLink = site.Pool.Intern(text);

@@ -54,6 +54,10 @@ inline bool IsImageKind(uint32_t kind) { return kind >= 0x6000 && kind <= 0x6FFF
 inline bool IsInternetKind(uint32_t kind) { return kind >= 0x7000 && kind <= 0x7FFF; }
 inline bool IsMediaKind(uint32_t kind) { return kind >= 0x8000 && kind <= 0x8FFF; }
 
+// The level of an object that hangs under an object of `level` (kept at the
+// largest level a damaged document can give).
+inline int32_t LevelBelow(int32_t level) { return level < INT32_MAX ? level + 1 : level; }
+
 // The record type an object was made as (the class number of its kind). It
 // never changes, whatever kind a damaged document gives the object, so that
 // a record is only ever used as what it is.
@@ -84,6 +88,15 @@ struct MapObject {
   uint8_t bChanged = 0;
   const char* HyperLink = nullptr;  // pooled; for a link the reference's text
 
+  // Makes `link` this object's main route: this object moves under the
+  // link's page. The link becomes a first-discovery link, in that page's
+  // first-discovery list only; the former route from the old parent page
+  // moves, when it stands in one of that page's lists, to its list of the
+  // kind the new levels give it; the levels below this object follow.
+  // Returns -1 when this is no target of the link or a page would become its
+  // own ancestor, else 0; with `testOnly` nothing changes.
+  int SetMainRoute(LINK* link, bool testOnly);
+
   MapObject(const MapObject&) = delete;
   MapObject& operator=(const MapObject&) = delete;
 
@@ -97,6 +110,11 @@ template <class T>
 T* As(MapObject* object) {
   return object && object->RecordClass == T::kClass ? static_cast<T*>(object) : nullptr;
 }
+
+struct DocumentObject;
+
+// `object` as a DocumentObject (every class but links), else null.
+DocumentObject* AsDocument(MapObject* object);
 
 // The base of every object but links.
 struct DocumentObject : MapObject {
@@ -248,6 +266,10 @@ struct LINK : MapObject {
   // link joins the target's routes unless one from the same page is there.
   static LINK* Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t targetKind,
                       uint32_t kind, const char* text, const char* address, uint8_t isVirtual);
+
+  // Makes the link `object` its target's main route (SetMainRoute). Returns
+  // -1 when the object is not a link.
+  static int MakeMainRoute(MapObject* object);
 };
 
 // The map's server record: owned by the map document, not by the SITE. Its

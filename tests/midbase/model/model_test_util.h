@@ -30,6 +30,13 @@ class TestMap {
     return url;
   }
 
+  // The same, but in no table: for looking an address up.
+  std::unique_ptr<CObjectUrl> Address(const char* address) {
+    auto url = std::make_unique<CObjectUrl>();
+    EXPECT_EQ(url->Parse(address, site->ObjectURL.get(), nullptr), url.get()) << address;
+    return url;
+  }
+
   PAGE* Page(const char* address, PAGE* parent = nullptr) {
     return PAGE::Create(*site, parent, nullptr, address, parent ? parent->Level + 1 : 1,
                         kKindPage, "", "", 0, 0);

@@ -50,6 +50,18 @@ const ObjectTypeEntry* FindObjectType(uint32_t code);
 // its class whose rule matches, else the class's default row, else null.
 const ObjectTypeEntry* ClassifyObject(uint32_t kind, uint32_t schemeId, uint32_t contentKind);
 
+struct MapObject;
+struct ObjectTypeHolder;
+
+// The type of a map object: ClassifyObject of its kind and, for all but
+// links, its object URL's scheme id and content kind.
+const ObjectTypeEntry* ClassifyObject(const MapObject& object);
+// Stores ClassifyObject(object) in the object's type holder; true when a
+// type was found.
+bool AssignObjectType(ObjectTypeHolder& holder, const MapObject& object);
+// Stores FindObjectType(code) in a type holder; true when found.
+bool SetObjectTypeByCode(ObjectTypeHolder& holder, uint32_t code);
+
 // The allowed-labels mask of the type with that code in `mask` and 0, or -1
 // (mask untouched) when the code is unknown.
 int AllowedLabelsOfType(uint32_t code, uint32_t& mask);

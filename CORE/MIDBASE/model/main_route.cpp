@@ -28,11 +28,6 @@ uint32_t KindOfLinkTo(const SITE& site, const PAGE& page, const DocumentObject& 
   return kKindLinkDeeper;
 }
 
-void Retype(uint32_t kind, LINK& link) {
-  link.ObjectType = kind;
-  AssignObjectType(&link.ObjectTypeRef, &link);
-}
-
 // Gives every object whose chain of parent pages passes through `top` the
 // level below its parent page, and the links of those pages their page's
 // level + 1.
@@ -81,7 +76,7 @@ int MapObject::SetMainRoute(LINK* link, bool testOnly) {
 
   TakeOutOfPageLists(*page, link);
   lst_Append(&page->Links[kLinksFirstDiscovery], link);
-  Retype(kKindLinkFirstDiscovery, *link);
+  link->SetKind(kKindLinkFirstDiscovery);
 
   // The old route stays a link of the old parent page, of the kind the new
   // levels give it. One that stands in none of that page's lists stays where
@@ -94,7 +89,7 @@ int MapObject::SetMainRoute(LINK* link, bool testOnly) {
       kind = KindOfLinkTo(site, *oldParent, *target);
       lst_Append(oldParent->LinksOfKind(kind), former);
     }
-    Retype(kind, *former);
+    former->SetKind(kind);
   }
 
   if (auto* moved = As<PAGE>(this)) RelevelBelow(site, *moved);

@@ -1,6 +1,7 @@
 #include "model/map_objects.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -41,9 +42,10 @@ std::unique_ptr<CObjectUrl> PageUrlFromAddress(SITE& site, const char* address) 
   return std::unique_ptr<CObjectUrl>(registered);
 }
 
-const std::string& EffectiveHost(const CObjectUrl* url) {
-  static const std::string kNone;
-  return url ? url->Effective().host : kNone;
+// The host of the address that really answered; "" when there is none.
+const char* EffectiveHost(const CObjectUrl* url) {
+  const char* host = url ? url->Effective().Host() : nullptr;
+  return host ? host : "";
 }
 
 // 1 when a link from `source` to `target` crosses from one site to another:
@@ -53,7 +55,9 @@ uint8_t BetweenSites(const SITE& site, const PAGE& source, const DocumentObject&
   const bool fromSite = site.IsWithinSite(source.ObjectURL.get());
   const bool toSite = site.IsWithinSite(target.ObjectURL.get());
   if (fromSite || toSite) return fromSite == toSite ? 0 : 1;
-  return EffectiveHost(source.ObjectURL.get()) == EffectiveHost(target.ObjectURL.get()) ? 0 : 1;
+  return std::strcmp(EffectiveHost(source.ObjectURL.get()), EffectiveHost(target.ObjectURL.get())) == 0
+             ? 0
+             : 1;
 }
 
 }  // namespace
@@ -61,6 +65,11 @@ uint8_t BetweenSites(const SITE& site, const PAGE& source, const DocumentObject&
 DocumentObject* AsDocument(MapObject* object) {
   return object && object->RecordClass != ObjectClass::kLink ? static_cast<DocumentObject*>(object)
                                                               : nullptr;
+}
+
+void MapObject::SetKind(uint32_t kind) {
+  ObjectType = kind;
+  AssignObjectType(ObjectTypeRef, *this);
 }
 
 void DocumentObject::SetObjectUrl(std::unique_ptr<CObjectUrl> url) {
@@ -85,7 +94,9 @@ void DocumentObject::SetCommonFields(SITE& site, PAGE* parent, std::unique_ptr<C
 void DocumentObject::SetLocalPathUnderServerRoot(SITE& site, const char* defaultName) {
   if (!ObjectURL) return;
   const char* root = site.Server ? site.Server->ServerRoot : nullptr;
-  LocalPath = site.Pool.Intern(ObjectURL->PathText(root, defaultName).c_str());
+  const std::string path = ObjectURL->PathText(root, defaultName);
+  // A path the URL refuses to name is no path: the object then has no file.
+  LocalPath = path.empty() ? nullptr : site.Pool.Intern(path.c_str());
 }
 
 PAGE* PAGE::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, const char* address,
@@ -106,7 +117,7 @@ PAGE* PAGE::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, co
       if (page->ObjectURL) page->ObjectURL->date = static_cast<int32_t>(modified);
     }
   }
-  AssignObjectType(&page->ObjectTypeRef, page);
+  AssignObjectType(page->ObjectTypeRef, *page);
   return page;
 }
 
@@ -133,7 +144,7 @@ IMAGE* IMAGE::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, 
       image->Size = static_cast<int32_t>(size);
     }
   }
-  AssignObjectType(&image->ObjectTypeRef, image);
+  AssignObjectType(image->ObjectTypeRef, *image);
   return image;
 }
 
@@ -143,7 +154,7 @@ GATEWAY* GATEWAY::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> u
   auto made = std::make_unique<GATEWAY>();
   made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
   GATEWAY* gateway = lst_AppendRecord(&site.Gateways, std::move(made));
-  AssignObjectType(&gateway->ObjectTypeRef, gateway);
+  AssignObjectType(gateway->ObjectTypeRef, *gateway);
   return gateway;
 }
 
@@ -154,7 +165,7 @@ MEDIA* MEDIA::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, 
   made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
   MEDIA* media = lst_AppendRecord(&site.Media, std::move(made));
   if (local) media->SetLocalPathUnderServerRoot(site, "media");
-  AssignObjectType(&media->ObjectTypeRef, media);
+  AssignObjectType(media->ObjectTypeRef, *media);
   return media;
 }
 
@@ -165,11 +176,11 @@ INTERNET* INTERNET::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl>
   made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
   if (kind == kKindInternet && made->ObjectURL) {
     for (const auto& row : kInternetKinds) {
-      if (row.schemeId == made->ObjectURL->schemeId) made->ObjectType = row.kind;
+      if (row.schemeId == made->ObjectURL->SchemeId()) made->ObjectType = row.kind;
     }
   }
   INTERNET* service = lst_AppendRecord(&site.Internet, std::move(made));
-  AssignObjectType(&service->ObjectTypeRef, service);
+  AssignObjectType(service->ObjectTypeRef, *service);
   return service;
 }
 
@@ -188,7 +199,7 @@ LINK* LINK::Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t ta
   link->TargetKind = targetKind;
   if (!target.bInstance) ++source.BrokenLinks;
   link->bBetweenSites = BetweenSites(site, source, target);
-  AssignObjectType(&link->ObjectTypeRef, link);
+  AssignObjectType(link->ObjectTypeRef, *link);
   if (!lst_FindByParent(&target.Routes, &source)) lst_Append(&target.Routes, link);
   return link;
 }
@@ -213,5 +224,5 @@ SERVER::SERVER(uint32_t kind, const char* domain, const char* note, uint8_t loca
   auto url = std::make_unique<CObjectUrl>();
   const std::string text = std::string("http://") + (hostName ? hostName : "");
   if (url->Parse(text.c_str(), nullptr, nullptr) == url.get()) SetObjectUrl(std::move(url));
-  AssignObjectType(&ObjectTypeRef, this);
+  AssignObjectType(ObjectTypeRef, *this);
 }

@@ -15,8 +15,10 @@
 
 #include "model/lists.h"
 #include "model/path_list.h"
-#include "model/standins.h"
 #include "model/string_pool.h"
+#include "types/object_types.h"
+#include "url/url.h"
+#include "url/url_table.h"
 
 struct SITE;
 struct PAGE;
@@ -87,6 +89,11 @@ struct MapObject {
   uint8_t bMatched = 0;       // work flags of compare and update
   uint8_t bChanged = 0;
   const char* HyperLink = nullptr;  // pooled; for a link the reference's text
+
+  // Gives the object another kind and the display type that goes with it
+  // (a page that turns out to hold a form, a link whose kind a main-route
+  // change decides).
+  void SetKind(uint32_t kind);
 
   // Makes `link` this object's main route: this object moves under the
   // link's page. The link becomes a first-discovery link, in that page's

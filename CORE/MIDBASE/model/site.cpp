@@ -118,7 +118,7 @@ int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkEx
   if (rootPath) RootPath = Pool.Intern(NormalisedRootPath(rootPath).c_str());
   bDosNames = static_cast<uint8_t>(Services().GetOptionInt(kOptForceDOSNaming) != 0);
   current = this;
-  AssignObjectType(&ObjectTypeRef, this);
+  AssignObjectType(ObjectTypeRef, *this);
   DisplayFilter.InitDefaults();
   PublishFilter.InitDefaults();
   SearchFilter.InitDefaults();

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "html/html_scanner.h"
 #include "model/map_objects.h"
+#include "model/standins.h"
 
 struct SITE : DocumentObject {
   static constexpr ObjectClass kClass = ObjectClass::kSite;

@@ -120,9 +120,16 @@ const ContentTypeEntry* FirstOfKind(uint32_t kind) {
 
 }  // namespace
 
-void LinkContentTypes() { linkedCount = kContentTypes.size(); }
+// The rows are constant: linking only publishes their count, so any thread
+// may call it any number of times. The count is read before it is written so
+// that repeated calls leave the shared value untouched.
+void LinkContentTypes() {
+  if (linkedCount.load(std::memory_order_acquire) != kContentTypes.size()) {
+    linkedCount.store(kContentTypes.size(), std::memory_order_release);
+  }
+}
 
-size_t ContentTypeCount() { return linkedCount; }
+size_t ContentTypeCount() { return linkedCount.load(std::memory_order_acquire); }
 
 uint32_t ContentKindOfFileName(const char* name, uint32_t defaultKind) {
   const char* dot = name ? std::strrchr(name, '.') : nullptr;

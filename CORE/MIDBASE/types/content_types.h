@@ -31,8 +31,9 @@ constexpr size_t kContentTypeCount = 92;
 // extension or a kind that stands twice gives its first row ("RTX" is 0x5).
 extern const std::array<ContentTypeEntry, kContentTypeCount> kContentTypes;
 
-// Makes the table available to the lookups below; run once at engine start.
-// Until then every lookup finds no row.
+// Makes the table available to the lookups below. Idempotent and safe from
+// any thread; the URL layer runs it before it looks a kind up. Until it has
+// run, every lookup finds no row.
 void LinkContentTypes();
 // Rows available to the lookups: 0 before LinkContentTypes, then 92.
 size_t ContentTypeCount();

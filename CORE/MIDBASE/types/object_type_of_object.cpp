@@ -7,7 +7,7 @@ const ObjectTypeEntry* ClassifyObject(const MapObject& object) {
   const CObjectUrl* url = object.RecordClass == ObjectClass::kLink
                               ? nullptr
                               : static_cast<const DocumentObject&>(object).ObjectURL.get();
-  return ClassifyObject(object.ObjectType, url ? url->schemeId : 0, url ? url->contentKind : 0);
+  return ClassifyObject(object.ObjectType, url ? url->SchemeId() : 0, url ? url->contentKind : 0);
 }
 
 bool AssignObjectType(ObjectTypeHolder& holder, const MapObject& object) {

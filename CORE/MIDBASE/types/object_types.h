@@ -51,7 +51,11 @@ const ObjectTypeEntry* FindObjectType(uint32_t code);
 const ObjectTypeEntry* ClassifyObject(uint32_t kind, uint32_t schemeId, uint32_t contentKind);
 
 struct MapObject;
-struct ObjectTypeHolder;
+
+// Keeps a map object's display type (its ObjectTypeRef).
+struct ObjectTypeHolder {
+  const ObjectTypeEntry* entry = nullptr;
+};
 
 // The type of a map object: ClassifyObject of its kind and, for all but
 // links, its object URL's scheme id and content kind.

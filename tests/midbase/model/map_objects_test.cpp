@@ -46,7 +46,7 @@ TEST(MapObjects, APageGetsItsUrlFromTheMapsTable) {
   PAGE* home = PAGE::Create(*map.site, nullptr, nullptr, "index.html", 1, kKindPage, "Home",
                             "note", 0, 1);
   ASSERT_NE(home->ObjectURL, nullptr);
-  EXPECT_EQ(home->ObjectURL->canonical, "http://www.example.com/docs/index.html");
+  EXPECT_STREQ(home->ObjectURL->CanonicalText(), "http://www.example.com/docs/index.html");
   EXPECT_EQ(home->ObjectURL->object, home);
   EXPECT_EQ(home->site, map.site.get());
   EXPECT_EQ(map.site->Pages.head, home);
@@ -61,7 +61,7 @@ TEST(MapObjects, APageGetsItsUrlFromTheMapsTable) {
   EXPECT_EQ(home->TotalSize, kUnknownSize);
 
   PAGE* child = map.Page("a/b.html", home);
-  EXPECT_EQ(child->ObjectURL->canonical, "http://www.example.com/docs/a/b.html");
+  EXPECT_STREQ(child->ObjectURL->CanonicalText(), "http://www.example.com/docs/a/b.html");
   EXPECT_EQ(child->ParentPage, home);
   EXPECT_EQ(map.site->Pages.count, 2u);
   EXPECT_EQ(home->next, child);
@@ -269,9 +269,9 @@ TEST(MapObjects, TheServerRecordKeepsItsTextsInItsOwnPool) {
   EXPECT_EQ(server.ServerIPAddress[3], 7);
   EXPECT_EQ(server.bInstance, 0);
   ASSERT_NE(server.ObjectURL, nullptr);
-  EXPECT_EQ(server.ObjectURL->canonical, "http://www.example.com/");
-  EXPECT_EQ(server.ObjectURL->owner, nullptr);
-  EXPECT_EQ(server.UrlTable->pool, &server.Pool);
+  EXPECT_STREQ(server.ObjectURL->CanonicalText(), "http://www.example.com/");
+  EXPECT_EQ(server.ObjectURL->Owner(), nullptr);
+  EXPECT_EQ(server.UrlTable->Pool(), &server.Pool);
   EXPECT_EQ(server.PathLists[0]->entries.count, 0u);
   EXPECT_EQ(server.PathLists[1]->pool, &server.Pool);
 

@@ -34,7 +34,7 @@ TEST(Site, DefaultConstructionGivesAnEmptyMapThatBecomesCurrent) {
   EXPECT_EQ(site.RobotRules, nullptr);
   EXPECT_EQ(site.FieldTypes, nullptr);
   ASSERT_NE(site.UrlTable, nullptr);
-  EXPECT_EQ(site.UrlTable->pool, &site.Pool);
+  EXPECT_EQ(site.UrlTable->Pool(), &site.Pool);
   ASSERT_NE(site.GatewayDirs, nullptr);
   EXPECT_EQ(site.GatewayDirs->entries.count, 0u);
   EXPECT_EQ(site.GatewayDirs->pool, &site.Pool);
@@ -96,7 +96,7 @@ TEST(Site, InitStartsANewMapAndFreesWhatTheOldOneHeld) {
   EXPECT_EQ(site.HomePage, nullptr);
   EXPECT_EQ(site.GatewayDirs->entries.count, 0u);
   EXPECT_EQ(site.GatewayDirs->pool, &site.Pool);
-  EXPECT_EQ(site.UrlTable->pool, &site.Pool);
+  EXPECT_EQ(site.UrlTable->Pool(), &site.Pool);
   EXPECT_EQ(site.Pool.StringCount(), 4u);  // the three texts and the root path
   EXPECT_EQ(site.ObjectType, kKindSite);
   EXPECT_EQ(site.bLocal, 1);
@@ -117,7 +117,7 @@ TEST(Site, InitStartsANewMapAndFreesWhatTheOldOneHeld) {
 
   // The new map works as a fresh one.
   PAGE* page = map.Page("b.html");
-  EXPECT_EQ(page->ObjectURL->owner, site.UrlTable.get());
+  EXPECT_EQ(page->ObjectURL->Owner(), site.UrlTable.get());
 }
 
 TEST(Site, InitNormalisesTheRootPath) {

@@ -59,10 +59,12 @@ TEST_F(MainRoute, TheTargetMovesUnderTheLinksPageWithEverythingBelowIt) {
 
   // The new route is a first-discovery link of b, in that list only.
   EXPECT_EQ(bToC->ObjectType, kKindLinkFirstDiscovery);
+  EXPECT_EQ(TypeCode(*bToC), 0x102);  // "Link/Hierarchy"
   EXPECT_TRUE(Holds(b->Links[kLinksFirstDiscovery], bToC));
   EXPECT_EQ(ListsHolding(*b, bToC), 1);
   // The old route stays home's, as a deeper link: c is now below home.
   EXPECT_EQ(homeToC->ObjectType, kKindLinkDeeper);
+  EXPECT_EQ(TypeCode(*homeToC), 0x104);  // "Link/Below"
   EXPECT_TRUE(Holds(home->Links[kLinksDeeper], homeToC));
   EXPECT_EQ(ListsHolding(*home, homeToC), 1);
   EXPECT_EQ(c->Routes.count, 3u);  // routes are who reaches c: unchanged
@@ -142,11 +144,12 @@ TEST(MainRouteKinds, TheOldRouteTakesTheKindOfTheTargetsNewPlace) {
     const char* target;
     uint32_t oldRouteKind;
     PageLinkList list;
+    uint16_t oldRouteType;  // its display type, typed again by the new kind
   } cases[] = {
-      {"index.html", "t.html", kKindLinkUpward, kLinksUpward},    // t at 2, o at 3
-      {"a.html", "t.html", kKindLinkSameLevel, kLinksSameLevel},  // t at 3
-      {"q.html", "t.html", kKindLinkDeeper, kLinksDeeper},        // t at 4
-      {"q.html", "http://other.example/t.html", kKindLinkOtherSite, kLinksOtherSite},
+      {"index.html", "t.html", kKindLinkUpward, kLinksUpward, 0x103},    // t at 2, o at 3
+      {"a.html", "t.html", kKindLinkSameLevel, kLinksSameLevel, 0x105},  // t at 3
+      {"q.html", "t.html", kKindLinkDeeper, kLinksDeeper, 0x104},        // t at 4
+      {"q.html", "http://other.example/t.html", kKindLinkOtherSite, kLinksOtherSite, 0x106},
   };
   for (const Case& c : cases) {
     TestMap map;
@@ -162,6 +165,8 @@ TEST(MainRouteKinds, TheOldRouteTakesTheKindOfTheTargetsNewPlace) {
     LINK* route = map.Link(parent, t, kKindLinkDeeper);
     EXPECT_EQ(LINK::MakeMainRoute(route), 0) << c.newParent;
     EXPECT_EQ(oldRoute->ObjectType, c.oldRouteKind) << c.newParent << " " << c.target;
+    EXPECT_EQ(TypeCode(*oldRoute), c.oldRouteType) << c.newParent << " " << c.target;
+    EXPECT_EQ(TypeCode(*route), 0x102);
     EXPECT_TRUE(Holds(o->Links[c.list], oldRoute)) << c.newParent << " " << c.target;
     EXPECT_EQ(ListsHolding(*o, oldRoute), 1);
   }

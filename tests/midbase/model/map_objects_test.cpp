@@ -11,6 +11,7 @@
 
 #include "model/site.h"
 #include "model_test_util.h"
+#include "types/content_types.h"
 
 namespace {
 
@@ -67,6 +68,25 @@ TEST(MapObjects, APageGetsItsUrlFromTheMapsTable) {
   EXPECT_EQ(home->next, child);
 }
 
+TEST(MapObjects, APagesUrlIsTheRecordInternedInTheMapsTable) {
+  TestMap map;
+  PAGE* home = map.Page("index.html");
+  CObjectUrl* url = home->ObjectURL.get();
+  EXPECT_EQ(url->Owner(), map.site->UrlTable.get());
+  // Every spelling of the address finds the page's record.
+  for (const char* address : {"index.html", "./index.html#top", "/docs/index.html?q=1",
+                              "HTTP://WWW.EXAMPLE.COM/docs/index.html"}) {
+    CObjectUrl again(map.site->UrlTable.get());
+    EXPECT_EQ(again.Parse(address, map.site->ObjectURL.get(), nullptr), url) << address;
+  }
+  // Its texts live in the map's pool; its kind comes from the content table.
+  EXPECT_EQ(map.site->Pool.Find(url->CanonicalText()), url->CanonicalText());
+  EXPECT_EQ(map.site->Pool.Find(url->Host()), url->Host());
+  EXPECT_EQ(url->contentKind, kContentHtml);
+  EXPECT_STREQ(url->MimeText(), "text/html");
+  EXPECT_EQ(map.site->FindPage(url), home);
+}
+
 TEST(MapObjects, AnAddressThatBelongsToAnotherObjectGivesThePageARecordOfItsOwn) {
   TestMap map;
   PAGE* first = map.Page("same.html");
@@ -75,6 +95,11 @@ TEST(MapObjects, AnAddressThatBelongsToAnotherObjectGivesThePageARecordOfItsOwn)
   EXPECT_TRUE(second->ObjectURL->IsEqual(*first->ObjectURL));
   EXPECT_EQ(first->ObjectURL->object, first);
   EXPECT_EQ(second->ObjectURL->object, second);
+  // The table keeps the first page's record; the second page's is its own.
+  CObjectUrl lookup(map.site->UrlTable.get());
+  EXPECT_EQ(lookup.Parse("same.html", map.site->ObjectURL.get(), nullptr),
+            first->ObjectURL.get());
+  EXPECT_EQ(map.site->FindPage(second->ObjectURL.get()), first);
   // Both are freed once, with the map.
 }
 
@@ -153,20 +178,32 @@ TEST_F(LocalFiles, LocalObjectsFindTheirFilesUnderTheServerRoot) {
   EXPECT_EQ(script->bInstance, 1);
 }
 
+TEST_F(LocalFiles, ADefaultNameThatLeavesTheRootGivesNoLocalPath) {
+  MakeFile("/docs/index.html", 10, 820454400);
+  TestMap map("http://www.example.com/docs/", (root_ + "/docs/sub").c_str(), "..");
+  PAGE* home = PAGE::Create(*map.site, nullptr, nullptr, "", 1, kKindPage, "", "", 1, 0);
+  EXPECT_EQ(home->LocalPath, nullptr);
+  EXPECT_EQ(home->PageSize, kUnknownSize);
+  EXPECT_EQ(home->ObjectURL->date, -1);
+}
+
 TEST(MapObjects, InternetServicesTakeTheKindOfTheirScheme) {
   struct Case {
     const char* address;
     uint32_t given;
     uint32_t kind;
+    uint16_t type;  // display type: by the scheme, whatever the kind
   } cases[] = {
-      {"mailto:webmaster@www.example.com", kKindInternet, kKindMailto},
-      {"ftp://ftp.example.com/pub/", kKindInternet, kKindFtp},
-      {"gopher://gopher.example.com/", kKindInternet, kKindGopher},
-      {"news://news.example.com/comp.infosystems", kKindInternet, kKindNews},
-      {"wais://wais.example.com/db", kKindInternet, kKindWais},
-      {"telnet://bbs.example.com/", kKindInternet, kKindInternet},
-      {"snews://news.example.com/x", kKindInternet, kKindInternet},
-      {"mailto:a@b.example", kKindFtp, kKindFtp},  // only 0x7000 is refined
+      {"mailto:webmaster@www.example.com", kKindInternet, kKindMailto, 0x201},
+      {"mailto:first.last@example.com", kKindInternet, kKindMailto, 0x201},
+      {"ftp://ftp.example.com/pub/", kKindInternet, kKindFtp, 0x202},
+      {"gopher://gopher.example.com/", kKindInternet, kKindGopher, 0x203},
+      {"news://news.example.com/comp.infosystems", kKindInternet, kKindNews, 0x204},
+      {"news:comp.lang.c", kKindInternet, kKindNews, 0x204},
+      {"wais://wais.example.com/db", kKindInternet, kKindWais, 0x205},
+      {"telnet://bbs.example.com/", kKindInternet, kKindInternet, 0x206},
+      {"snews://news.example.com/x", kKindInternet, kKindInternet, 0x207},
+      {"mailto:a@b.example", kKindFtp, kKindFtp, 0x201},  // only 0x7000 is refined
   };
   TestMap map;
   PAGE* home = map.Page("index.html");
@@ -174,6 +211,7 @@ TEST(MapObjects, InternetServicesTakeTheKindOfTheirScheme) {
     INTERNET* service =
         INTERNET::Create(*map.site, home, map.Url(c.address), 2, c.given, "", "", 0, 0);
     EXPECT_EQ(service->ObjectType, c.kind) << c.address;
+    EXPECT_EQ(TypeCode(*service), c.type) << c.address;
     EXPECT_EQ(service->ObjectURL->object, service);
   }
   EXPECT_EQ(map.site->Internet.count, std::size(cases));
@@ -219,31 +257,85 @@ TEST(MapObjects, ALinkToAnObjectNotFoundCountsAsBroken) {
 }
 
 TEST(MapObjects, LinksBetweenSitesAreThoseThatCrossTheSitesBoundary) {
+  constexpr const char* kSite = "http://www.example.com/docs/";
   struct Case {
+    const char* site;
     const char* source;
     const char* target;
     const char* targetRedirect;  // the target's answer came from here
     uint8_t betweenSites;
   } cases[] = {
-      {"http://www.example.com/docs/a.html", "http://www.example.com/docs/b.html", nullptr, 0},
-      {"http://www.example.com/docs/a.html", "http://other.example/b.html", nullptr, 1},
-      {"http://other.example/a.html", "http://www.example.com/docs/b.html", nullptr, 1},
-      {"http://other.example/a.html", "http://other.example/x/b.html", nullptr, 0},
-      {"http://other.example/a.html", "http://third.example/b.html", nullptr, 1},
-      {"http://www.example.com/private/a.html", "http://www.example.com/old/b.html", nullptr, 0},
-      {"http://other.example/a.html", "http://third.example/b.html", "http://other.example/c",
+      {kSite, "http://www.example.com/docs/a.html", "http://www.example.com/docs/b.html", nullptr,
        0},
-      {"http://www.example.com/docs/a.html", "http://www.example.com/docs/b.html",
+      {kSite, "http://www.example.com/docs/a.html", "http://other.example/b.html", nullptr, 1},
+      {kSite, "http://other.example/a.html", "http://www.example.com/docs/b.html", nullptr, 1},
+      {kSite, "http://other.example/a.html", "http://other.example/x/b.html", nullptr, 0},
+      {kSite, "http://other.example/a.html", "http://third.example/b.html", nullptr, 1},
+      {kSite, "http://www.example.com/private/a.html", "http://www.example.com/old/b.html",
+       nullptr, 0},
+      {kSite, "http://other.example/a.html", "http://third.example/b.html",
+       "http://other.example/c", 0},
+      {kSite, "http://www.example.com/docs/a.html", "http://www.example.com/docs/b.html",
        "http://other.example/c", 0},  // within is judged on the URL as made
+      // The site's directory ends at a segment boundary.
+      {kSite, "http://www.example.com/docs/a.html", "http://www.example.com/docs/sub/b.html",
+       nullptr, 0},
+      {kSite, "http://www.example.com/docs/a.html", "http://www.example.com/docsx/b.html",
+       nullptr, 1},
+      {kSite, "http://www.example.com/docs/a.html", "http://www.example.com/b.html", nullptr, 1},
+      // Ports: an absent port is 80, another port is another site.
+      {kSite, "http://www.example.com:80/docs/a.html", "http://www.example.com/docs/b.html",
+       nullptr, 0},
+      {kSite, "http://www.example.com/docs/a.html", "http://www.example.com:8080/docs/b.html",
+       nullptr, 1},
+      {kSite, "http://www.example.com:8080/docs/a.html", "http://www.example.com:8080/b.html",
+       nullptr, 0},
+      {kSite, "http://www.example.com:8080/a.html", "http://www.example.com:9090/b.html",
+       nullptr, 0},  // off the site both: the hosts alone are compared
+      {"http://localhost:8080/", "http://localhost:8080/a.html", "http://localhost:8080/x/b.html",
+       nullptr, 0},
+      {"http://localhost:8080/", "http://localhost:8080/a.html", "http://localhost/b.html",
+       nullptr, 1},
+      {"http://localhost:8080/", "http://localhost/a.html", "http://localhost:80/b.html", nullptr,
+       0},
   };
   for (const Case& c : cases) {
-    TestMap map("http://www.example.com/docs/");
+    TestMap map(c.site);
     PAGE* source = map.Page(c.source);
     PAGE* target = map.Page(c.target, source);
     if (c.targetRedirect) target->ObjectURL->AddRedirect(c.targetRedirect);
     LINK* link = LINK::Create(*map.site, *source, *target, kKindPage, kKindLinkDeeper, "", "", 0);
     EXPECT_EQ(link->bBetweenSites, c.betweenSites) << c.source << " -> " << c.target;
   }
+}
+
+TEST(MapObjects, EveryFullConstructorGivesTheObjectItsDisplayType) {
+  TestMap map;
+  SITE& site = *map.site;
+  PAGE* home = map.Page("index.html");
+  EXPECT_EQ(TypeCode(*home), 0x301);  // "Page": content kind 0x2
+  EXPECT_EQ(TypeCode(*map.Page("notes.txt", home)), 0x300);  // "Page/Text"
+  EXPECT_EQ(TypeCode(*map.Image("logo.gif", home)), 0x400);
+  EXPECT_EQ(TypeCode(*GATEWAY::Create(site, home, map.Url("/cgi-bin/x.pl"), 2, kKindGateway, "",
+                                      "", 0, 0)),
+            0x500);
+  EXPECT_EQ(TypeCode(*map.Media("clip.mpg", home)), 0x607);  // "Media/Video"
+  EXPECT_EQ(TypeCode(*map.Media("paper.pdf", home)), 0x603);
+  EXPECT_EQ(TypeCode(*map.Media("readme.c", home)), 0x900);  // "Text"
+  EXPECT_EQ(TypeCode(*map.Media("data.xyz", home)), 0x600);
+  EXPECT_EQ(TypeCode(*map.Link(home, home, kKindLinkWithinPage)), 0x101);
+  EXPECT_EQ(TypeCode(*map.server), 0x700);
+  site.Init(kKindSite, 0, 0, 0, "", "", "", nullptr);
+  EXPECT_EQ(TypeCode(site), 0x800);
+}
+
+TEST(MapObjects, APageThatHoldsAFormIsTypedAgain) {
+  TestMap map;
+  PAGE* page = map.Page("order.html");
+  ASSERT_EQ(TypeCode(*page), 0x301);
+  page->SetKind(kKindFormPage);
+  EXPECT_EQ(page->ObjectType, kKindFormPage);
+  EXPECT_EQ(TypeCode(*page), 0x303);  // "Page/Form"
 }
 
 TEST(MapObjects, TheSitesRedirectDecidesWhatLiesWithinIt) {

@@ -8,6 +8,11 @@
 
 #include "model/site.h"
 
+// The code of an object's display type; 0 when it has none.
+inline uint16_t TypeCode(const MapObject& object) {
+  return object.ObjectTypeRef.entry ? object.ObjectTypeRef.entry->code : 0;
+}
+
 class TestMap {
  public:
   explicit TestMap(const char* siteUrl = "http://www.example.com/docs/index.html",

@@ -23,6 +23,7 @@
 struct SITE;
 struct PAGE;
 struct LINK;
+struct CSearchCriterion;
 
 // Kind codes, kept in ObjectType. A class is tested by range (below).
 enum ObjectKind : uint32_t {
@@ -103,6 +104,10 @@ struct MapObject {
   // Returns -1 when this is no target of the link or a page would become its
   // own ancestor, else 0; with `testOnly` nothing changes.
   int SetMainRoute(LINK* link, bool testOnly);
+
+  // Whether one of the criterion's fields that apply to this object's class
+  // holds (search/search_fields.cpp).
+  bool MatchesQuery(const CSearchCriterion& criterion) const;
 
   MapObject(const MapObject&) = delete;
   MapObject& operator=(const MapObject&) = delete;

@@ -96,7 +96,7 @@ FieldTypeTable MakeBuiltInTable() {
   FieldTypeTable table{};
   for (const CodeRange& range : kBuiltInCodes) {
     for (int field = range.first; field <= range.last; ++field) {
-      table[range.slice.offset + field - range.slice.firstField] = range.code;
+      table.codes[range.slice.offset + field - range.slice.firstField] = range.code;
     }
   }
   return table;
@@ -193,7 +193,7 @@ class Skipper {
 
 uint8_t FieldSlice::CodeOf(const FieldTypeTable& table, int field) const {
   if (field < firstField || field >= firstField + count) return kFieldNone;
-  return table[offset + field - firstField];
+  return table.codes[offset + field - firstField];
 }
 
 FieldSlice OwnFieldSlice(RecordClass cls) {
@@ -225,12 +225,12 @@ const FieldTypeTable& BuiltInFieldTypeTable() {
 
 void WriteFieldTypeTable(RecordFile& file) {
   const FieldTypeTable& table = BuiltInFieldTypeTable();
-  file.WriteBlock(table.data(), table.size());
+  file.WriteBlock(table.codes.data(), table.codes.size());
 }
 
 std::unique_ptr<FieldTypeTable> ReadFieldTypeTable(RecordFile& file) {
   auto table = std::make_unique<FieldTypeTable>();
-  if (file.ReadBlock(table->data(), table->size()) != kRfOk) return nullptr;
+  if (file.ReadBlock(table->codes.data(), table->codes.size()) != kRfOk) return nullptr;
   return table;
 }
 

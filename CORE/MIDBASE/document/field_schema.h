@@ -26,8 +26,11 @@ enum FieldCode : uint8_t {
   kFieldDwordList2 = 10,  // as 8
 };
 
-constexpr size_t kFieldTypeTableSize = 416;
-using FieldTypeTable = std::array<uint8_t, kFieldTypeTableSize>;
+// One type code per field number of every class, in ten slices.
+struct FieldTypeTable {
+  static constexpr size_t kSize = 416;
+  std::array<uint8_t, kSize> codes{};
+};
 
 // A slice of the table: `count` fields from `firstField` on, the code of
 // field n standing at offset + n - firstField.

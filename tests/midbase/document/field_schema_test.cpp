@@ -25,10 +25,10 @@ TEST(FieldTypeTable, BuiltInCodesAtTheirOffsets) {
       {314, 1}, {316, 3}, {317, 0}, {344, 0}, {367, 0}, {391, 0}, {392, 2}, {393, 1},
       {394, 2}, {395, 7}, {396, 0}, {415, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(table[c.offset], c.code) << "offset " << c.offset;
+  for (const Case& c : cases) EXPECT_EQ(table.codes[c.offset], c.code) << "offset " << c.offset;
 
   size_t set = 0;
-  for (uint8_t code : table) set += code != 0;
+  for (uint8_t code : table.codes) set += code != 0;
   EXPECT_EQ(set, 7u + 31u + 14u + 24u + 18u + 7u + 5u + 4u);
 }
 
@@ -56,7 +56,7 @@ TEST(FieldTypeTable, WrittenAndReadBack) {
   ASSERT_EQ(file.Open(path.c_str(), "r"), kRfOk);
   auto table = ReadFieldTypeTable(file);
   ASSERT_TRUE(table);
-  EXPECT_EQ(*table, BuiltInFieldTypeTable());
+  EXPECT_EQ(table->codes, BuiltInFieldTypeTable().codes);
   EXPECT_FALSE(ReadFieldTypeTable(file));  // nothing more to read
 }
 
@@ -68,7 +68,7 @@ class SkipFieldsTest : public ::testing::Test {
   bool Skip(uint8_t code, const BodyBytes& field, uint32_t* marker = nullptr,
             bool setField = true) {
     table_ = BuiltInFieldTypeTable();
-    table_[OwnFieldSlice(RecordClass::kPage).offset + 140 - 112] = code;
+    table_.codes[OwnFieldSlice(RecordClass::kPage).offset + 140 - 112] = code;
     SaveFilterRecord record;
     record.Set(RecordClass::kPage, 140, setField);
     BodyBytes body = field;

@@ -15,7 +15,8 @@ constexpr struct {
   uint16_t schemeId;
   uint32_t kind;
 } kInternetKinds[] = {
-    {2, kKindMailto}, {3, kKindGopher}, {4, kKindFtp}, {5, kKindWais}, {6, kKindNews},
+    {kSchemeMailto, kKindMailto}, {kSchemeGopher, kKindGopher}, {kSchemeFtp, kKindFtp},
+    {kSchemeWais, kKindWais},     {kSchemeNews, kKindNews},
 };
 
 // The link list of each link kind.
@@ -28,18 +29,23 @@ constexpr struct {
     {kKindLinkUpward, kLinksUpward},         {kKindLinkOtherSite, kLinksOtherSite},
 };
 
-// A new URL record for a page's address in the SITE's URL table. The table's
-// record is kept when it already holds the address for no object; a record
-// that belongs to another object stays that object's, and the page keeps a
-// record of its own.
+// A new URL record for a page's address in the SITE's URL table; none for a
+// missing or refused address. The table's record is kept when it already
+// holds the address for no object. A record that belongs to another object
+// (or is no object URL) stays where it is: the page keeps a record of its
+// own, unregistered, with the content that the table's record knows.
 std::unique_ptr<CObjectUrl> PageUrlFromAddress(SITE& site, const char* address) {
   auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
   CUrl* result = url->Parse(address, site.ObjectURL.get(), nullptr);
+  if (!result || result == site.ObjectURL.get()) return nullptr;
   if (result == url.get()) return url;
   auto* registered = dynamic_cast<CObjectUrl*>(result);
-  if (!registered || registered == site.ObjectURL.get()) return nullptr;
-  if (registered->object) return url;
-  return std::unique_ptr<CObjectUrl>(registered);
+  if (registered && !registered->object) return std::unique_ptr<CObjectUrl>(registered);
+  if (registered) {
+    url->contentKind = registered->contentKind;
+    url->SetMimeText(registered->MimeText());
+  }
+  return url;
 }
 
 // The host of the address that really answered; "" when there is none.
@@ -55,9 +61,8 @@ uint8_t BetweenSites(const SITE& site, const PAGE& source, const DocumentObject&
   const bool fromSite = site.IsWithinSite(source.ObjectURL.get());
   const bool toSite = site.IsWithinSite(target.ObjectURL.get());
   if (fromSite || toSite) return fromSite == toSite ? 0 : 1;
-  return std::strcmp(EffectiveHost(source.ObjectURL.get()), EffectiveHost(target.ObjectURL.get())) == 0
-             ? 0
-             : 1;
+  const char* sourceHost = EffectiveHost(source.ObjectURL.get());
+  return std::strcmp(sourceHost, EffectiveHost(target.ObjectURL.get())) == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -100,6 +100,10 @@ TEST(MapObjects, AnAddressThatBelongsToAnotherObjectGivesThePageARecordOfItsOwn)
   EXPECT_EQ(lookup.Parse("same.html", map.site->ObjectURL.get(), nullptr),
             first->ObjectURL.get());
   EXPECT_EQ(map.site->FindPage(second->ObjectURL.get()), first);
+  // The page's own record knows its content as the table's does.
+  EXPECT_EQ(second->ObjectURL->contentKind, kContentHtml);
+  EXPECT_STREQ(second->ObjectURL->MimeText(), "text/html");
+  EXPECT_EQ(TypeCode(*second), 0x301);
   // Both are freed once, with the map.
 }
 

@@ -472,3 +472,69 @@ TEST(Search, AQueryWithoutCallbackWalksToTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+const Spec kAnything = TypeOf(0xFFFF);
+
+TEST(SearchScope, TheVisibleMapIsWhatTheDisplayFilterShowsUnderOpenPages) {
+  SearchMap map;
+  map.site->DisplayFilter.SetFlag(0x0400, 0, true, false);  // images shown
+  map.home->bIsOpen = 1;
+  // The home page has no parent; the page that is hidden is left out; the
+  // photo hangs under the closed guide; gateways, media and services are
+  // not shown by the display defaults.
+  EXPECT_EQ(SearchFor(map, {kAnything}, 0, kScopeVisibleMap),
+            (Names{"Home page", "User guide", "Other site", "Logo"}));
+  // Open guide, closed home: the photo's page is open, its page's parent is
+  // not.
+  map.home->bIsOpen = 0;
+  map.guide->bIsOpen = 1;
+  EXPECT_EQ(SearchFor(map, {kAnything}, 0, kScopeVisibleMap), (Names{"Home page"}));
+  map.home->bIsOpen = 1;
+  EXPECT_EQ(SearchFor(map, {TypeOf(0x0400)}, 0, kScopeVisibleMap), (Names{"Logo", "Photo"}));
+  // The object itself need not be open; links are hidden as children by
+  // the display defaults.
+  map.logo->bIsOpen = 0;
+  EXPECT_EQ(SearchFor(map, {TypeOf(0x0400), TypeOf(0x0100)}, 1, kScopeVisibleMap),
+            (Names{"Logo", "Photo"}));
+}
+
+TEST(SearchScope, LinksOfTheVisibleMapFollowTheDisplayFilter) {
+  SearchMap map;
+  map.home->bIsOpen = 1;
+  map.guide->bIsOpen = 1;
+  map.site->DisplayFilter.Options[0] = 0x72;  // links as children decided by 0x20: shown
+  EXPECT_EQ(SearchFor(map, {TextOf(0x0100, 5, kOpTextContains, "o")}, 0, kScopeVisibleMap),
+            (Names{"To the guide", "More", "logo.gif", "photo", "Post", "Report", "Write to us",
+                   "Back home", "Broken one"}));
+  map.guide->bIsOpen = 0;
+  EXPECT_EQ(SearchFor(map, {TextOf(0x0100, 5, kOpTextContains, "o")}, 0, kScopeVisibleMap),
+            (Names{"To the guide", "logo.gif", "Write to us", "Broken one"}));
+}
+
+TEST(SearchScope, AParentCycleOfADamagedMapReachesNoTop) {
+  SearchMap map;
+  map.home->bIsOpen = map.guide->bIsOpen = 1;
+  map.home->ParentPage = map.guide;
+  EXPECT_EQ(SearchFor(map, {TypeOf(0x0300)}, 0, kScopeVisibleMap), (Names{}));
+}
+
+TEST(SearchScope, TheSearchFilterScopeUsesTheGivenFilter) {
+  SearchMap map;
+  CSearchFilter& filter = map.site->SearchFilter;
+  // Option bytes 0 until set: nothing is shown.
+  EXPECT_EQ(SearchFor(map, {kAnything}, 0, kScopeSearchFilter, &filter), (Names{}));
+  filter.Options[0] = 0x02;  // objects whose bVisible is set, by their type
+  EXPECT_EQ(SearchFor(map, {kAnything}, 0, kScopeSearchFilter, &filter),
+            (Names{"Home page", "User guide", "Other site"}));
+  filter.SetFlag(0x0500, 0, true, false);
+  EXPECT_EQ(SearchFor(map, {kAnything}, 0, kScopeSearchFilter, &filter),
+            (Names{"Home page", "User guide", "Other site", "find", "post"}));
+  filter.Options[0] = 0x07;  // every type, hidden objects too; open pages do not matter
+  EXPECT_EQ(SearchFor(map, {TypeOf(0x0300)}, 0, kScopeSearchFilter, &filter),
+            (Names{"Home page", "User guide", "More", "Other site"}));
+  EXPECT_EQ(SearchFor(map, {kAnything}, 0, kScopeSearchFilter, nullptr), (Names{}));
+}
+
+}  // namespace

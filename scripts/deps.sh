@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libcurl4-openssl-dev)
-test_pkgs=(libgtest-dev libgmock-dev nginx-light locales clang libclang-rt-14-dev)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev nginx-light locales clang libclang-rt-14-dev)
 run_pkgs=()
 
 case "${1:-build}" in

@@ -1,8 +1,25 @@
 #include "document/record_file.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/lzss.h"
 
 namespace {
+
+constexpr size_t kHeaderSize = 16;
+
+std::atomic<int64_t> writeLimitForTesting{-1};
 
 void PutLe32(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v);
@@ -16,7 +33,132 @@ uint32_t GetLe32(const uint8_t* p) {
          (uint32_t(p[3]) << 24);
 }
 
+// 'r' or 'w' for the modes that Open accepts, taken as whole texts; else 0.
+char ModeLetter(const char* mode) {
+  static const struct {
+    const char* text;
+    char letter;
+  } kModes[] = {{"r", 'r'}, {"R", 'r'}, {"w", 'w'}, {"W", 'w'}};
+  if (!mode) return 0;
+  for (const auto& entry : kModes) {
+    if (std::strcmp(mode, entry.text) == 0) return entry.letter;
+  }
+  return 0;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool ReadToEnd(std::FILE* file, std::vector<uint8_t>& bytes) {
+  uint8_t chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return !std::ferror(file);
+}
+
+// The mode that a file created with 0666 gets: 0666 less the process's
+// umask, which is read without changing it (other threads create files).
+mode_t NewFileMode() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "Umask:") == 0) {
+      return 0666 & ~mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+  }
+  return 0644;
+}
+
+// The finished file keeps the mode of the file it replaces, as writing over
+// that file in place would.
+mode_t FinishedMode(const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+  return NewFileMode();
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Makes a rename in `folder` durable. The new file is in place already, so a
+// failure here is not one of the write.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
+
+// The file that a writer fills beside its target: created exclusively under
+// the target's name followed by six random characters, mode 0600, and
+// removed again unless Finish renamed it over the target.
+class RecordFile::NewFile {
+ public:
+  NewFile() = default;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+
+  bool Create(const std::string& target) {
+    std::vector<char> name(target.begin(), target.end());
+    name.insert(name.end(), {'X', 'X', 'X', 'X', 'X', 'X', '\0'});
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    path_ = name.data();
+    return true;
+  }
+
+  bool Write(const uint8_t* data, size_t size) {
+    while (size > 0) {
+      size_t chunk = size;
+      const int64_t limit = writeLimitForTesting.load();
+      if (limit >= 0) {
+        if (written_ >= limit) {
+          errno = ENOSPC;
+          return false;
+        }
+        chunk = std::min(chunk, size_t(limit - written_));
+      }
+      const ssize_t done = ::write(fd_, data, chunk);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) return false;
+      data += done;
+      size -= size_t(done);
+      written_ += done;
+    }
+    return true;
+  }
+
+  // Gives the file its final mode, flushes it to disk, closes it and renames
+  // it over `target`.
+  bool Finish(const std::string& target) {
+    if (::fchmod(fd_, FinishedMode(target)) != 0 || ::fsync(fd_) != 0) return false;
+    if (::close(std::exchange(fd_, -1)) != 0) return false;
+    if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+    path_.clear();
+    SyncFolder(FolderOf(target));
+    return true;
+  }
+
+ private:
+  std::string path_;  // empty once renamed
+  int fd_ = -1;
+  int64_t written_ = 0;
+};
+
+void SetRecordFileWriteLimitForTesting(int64_t bytes) { writeLimitForTesting = bytes; }
 
 RecordFile::RecordFile() { Reset(); }
 
@@ -24,82 +166,89 @@ RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Reset() {
   mode_ = 0;
-  main_.reset();
-  temp_.reset();
-  current_ = nullptr;
+  newFile_.reset();
+  std::vector<uint8_t>().swap(body_);
+  readAt_ = 0;
   reserved = 0;
   version = 0;
   compressOnWrite = 0;
   compressed = 0;
-  bodySize_ = 0;
-  bodyRead_ = 0;
 }
 
 int RecordFile::Open(const char* path, const char* mode, uint32_t magic) {
-  if (!path || !*path || !mode) return kRfBadArgument;
+  if (!path || !*path) return kRfBadArgument;
   if (IsOpen()) return kRfAlreadyOpen;
-  char m = 0;
-  if (std::strcmp(mode, "r") == 0 || std::strcmp(mode, "R") == 0) m = 'r';
-  if (std::strcmp(mode, "w") == 0 || std::strcmp(mode, "W") == 0) m = 'w';
-  if (!m) return kRfBadArgument;
+  const char letter = ModeLetter(mode);
+  if (!letter) return kRfBadArgument;
   path_ = path;
   magic_ = magic;
-  mode_ = m;
+  const int result = letter == 'r' ? OpenForReading() : OpenForWriting();
+  if (result == kRfOk) mode_ = letter;
+  return result;
+}
 
-  if (m == 'r') {
-    main_.reset(std::fopen(path, "rb"));
-    if (!main_) return kRfCannotOpen;
-    current_ = main_.get();
-    uint8_t head[16];
-    if (std::fread(head, 1, sizeof head, main_.get()) != sizeof head ||
-        GetLe32(head) != magic) {
-      return kRfBadHeader;
-    }
-    compressed = GetLe32(head + 4) == 1 ? 1 : 0;
-    compressOnWrite = compressed;
-    reserved = GetLe32(head + 8);
-    version = GetLe32(head + 12);
-    if (std::fseek(main_.get(), 0, SEEK_END) == 0) {
-      const long end = std::ftell(main_.get());
-      bodySize_ = end > 16 ? uint64_t(end - 16) : 0;
-      std::fseek(main_.get(), 16, SEEK_SET);
-    }
-    if (compressed) return kRfCannotOpen;  // compressed bodies: not yet
-    return kRfOk;
+int RecordFile::OpenForReading() {
+  const FilePtr file(std::fopen(path_.c_str(), "rbe"));
+  if (!file) return kRfCannotOpen;
+  uint8_t head[kHeaderSize];
+  if (std::fread(head, 1, kHeaderSize, file.get()) != kHeaderSize || GetLe32(head) != magic_) {
+    return kRfBadHeader;
   }
+  std::vector<uint8_t> stored;
+  if (!ReadToEnd(file.get(), stored)) return kRfCannotOpen;
+  compressed = GetLe32(head + 4) == 1 ? 1 : 0;  // any other value: plain
+  compressOnWrite = compressed;
+  reserved = GetLe32(head + 8);
+  version = GetLe32(head + 12);
+  body_ = compressed ? LzssDecode(stored.data(), stored.size()) : std::move(stored);
+  readAt_ = 0;
+  return kRfOk;
+}
 
-  if (compressOnWrite) return kRfCannotOpen;  // compressed bodies: not yet
-  main_.reset(std::fopen(path, "wb"));
-  if (!main_) return kRfCannotOpen;
-  current_ = main_.get();
-  uint8_t head[16];
-  PutLe32(head, magic);
-  PutLe32(head + 4, 0);
-  PutLe32(head + 8, reserved);
-  PutLe32(head + 12, version);
-  std::fwrite(head, 1, sizeof head, main_.get());
+int RecordFile::OpenForWriting() {
+  // A target that could not be written in place is not replaced either.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 &&
+      (S_ISDIR(st.st_mode) || ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)) {
+    return kRfCannotOpen;
+  }
+  auto file = std::make_unique<NewFile>();
+  if (!file->Create(path_)) return kRfCannotOpen;
+  newFile_ = std::move(file);
+  compressed = compressOnWrite ? 1 : 0;
+  body_.clear();
   return kRfOk;
 }
 
 int RecordFile::Close() {
   if (!IsOpen()) return kRfNotOpen;
-  int result = kRfOk;
-  if (main_ && std::fclose(main_.release()) != 0) result = -1;
+  const int result = mode_ == 'w' ? Commit() : kRfOk;
   Reset();
   return result;
 }
 
-uint64_t RecordFile::BytesLeft() const {
-  if (mode_ != 'r' || !current_) return 0;
-  return bodyRead_ < bodySize_ ? bodySize_ - bodyRead_ : 0;
+int RecordFile::Commit() {
+  uint8_t head[kHeaderSize];
+  PutLe32(head, magic_);
+  PutLe32(head + 4, compressed);
+  PutLe32(head + 8, reserved);
+  PutLe32(head + 12, version);
+  const std::vector<uint8_t> coded =
+      compressed ? LzssEncode(body_.data(), body_.size()) : std::vector<uint8_t>();
+  const std::vector<uint8_t>& stored = compressed ? coded : body_;
+  const bool written = newFile_->Write(head, sizeof head) &&
+                       newFile_->Write(stored.data(), stored.size()) && newFile_->Finish(path_);
+  return written ? kRfOk : kRfWriteFailed;
 }
 
+uint64_t RecordFile::BytesLeft() const { return mode_ == 'r' ? body_.size() - readAt_ : 0; }
+
 int RecordFile::ReadBlock(void* out, size_t length) {
-  if (!current_) return kRfNoStream;
-  if (length == 0) return kRfOk;
-  const size_t got = std::fread(out, 1, length, current_);
-  bodyRead_ += got;
-  return got == length ? kRfOk : kRfShortRead;
+  if (mode_ != 'r') return kRfNoStream;
+  const size_t take = std::min(length, body_.size() - readAt_);
+  if (take) std::memcpy(out, body_.data() + readAt_, take);
+  readAt_ += take;
+  return take == length ? kRfOk : kRfShortRead;
 }
 
 int RecordFile::ReadByte(uint8_t* out) {
@@ -131,8 +280,9 @@ int RecordFile::ReadDword(int32_t* out) {
 }
 
 int RecordFile::WriteBlock(const void* data, size_t length) {
-  if (!current_) return kRfNoStream;
-  if (length) std::fwrite(data, 1, length, current_);
+  if (mode_ != 'w') return kRfNoStream;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  body_.insert(body_.end(), bytes, bytes + length);
   return kRfOk;
 }
 

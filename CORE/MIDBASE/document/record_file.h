@@ -1,11 +1,27 @@
 #pragma once
 // The one binary container of the system: a 16-byte header (magic "QOLD",
 // compressed flag, reserved word, version) and a body of little-endian typed
-// fields read and written in a fixed order by the caller.
+// fields read and written in a fixed order by the caller. The body may be
+// stored LZSS-compressed; callers read and write it the same way either way.
+//
+// The body of an open file is held in memory: reading takes in (and, when
+// compressed, decodes) the whole body at open, so no temporary file is ever
+// made for reading, and BytesLeft() is exact. A decoded body is at most
+// 144/17 of the file's size (eight two-byte matches of 18 bytes per flag
+// byte), so a file cannot claim more memory than that.
+//
+// Writing is atomic: Open creates a new file beside the target (the path
+// followed by six unpredictable characters, created exclusively with mode
+// 0600); Close writes the header and the body into it, checking every write,
+// gives it the mode the target had (or that a new file gets), flushes it to
+// disk and renames it over the target. When any of that fails, Close removes
+// the new file, leaves the target as it was and answers kRfWriteFailed. A
+// target that is a folder or may not be written is refused at Open, as
+// writing over it in place would be.
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 // "QOLD" read as a little-endian word.
 constexpr uint32_t kRecordMagic = 'Q' | ('O' << 8) | ('L' << 16) | (uint32_t('D') << 24);
@@ -13,33 +29,43 @@ constexpr uint32_t kRecordMagic = 'Q' | ('O' << 8) | ('L' << 16) | (uint32_t('D'
 // Result codes of the record-file layer.
 enum RecordFileResult : int {
   kRfOk = 0,
-  kRfBadArgument = -1,
+  kRfBadArgument = -1,  // empty path or unknown mode
+  kRfWriteFailed = -1,  // Close: the file could not be written, synced or renamed
   kRfAlreadyOpen = -2,
-  kRfCannotOpen = -4,
+  kRfCannotOpen = -4,   // a file could not be opened, read or created
   kRfNotOpen = -7,
-  kRfBadHeader = -9,
-  kRfNoStream = -10,
+  kRfBadHeader = -9,    // header missing, short or with another magic
+  kRfNoStream = -10,    // typed read or write without a body open that way
   kRfShortRead = -13,
 };
 
 class RecordFile {
  public:
   RecordFile();
+  // Closes the file as Close() does; an open writer is committed.
   virtual ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // mode: "r"/"R" read, "w"/"W" write. Returns 0 or a negative code.
+  // mode: "r"/"R" read, "w"/"W" write, nothing else. Returns 0 or a negative
+  // code; a failed open leaves the object closed and leaves nothing behind.
   int Open(const char* path, const char* mode, uint32_t magic = kRecordMagic);
+  // Returns 0 or a negative code; the object is closed (reset) afterwards
+  // either way and may be opened again.
   int Close();
-  bool IsOpen() const { return current_ != nullptr; }
+  bool IsOpen() const { return mode_ != 0; }
 
+  // Typed reads: 0, kRfNoStream when not open for reading, kRfShortRead when
+  // fewer bytes are left than asked (the rest of the body is then consumed;
+  // a scalar destination is left unchanged).
   int ReadByte(uint8_t* out);
   int ReadWord(uint16_t* out);
   int ReadDword(uint32_t* out);
   int ReadDword(int32_t* out);
   int ReadBlock(void* out, size_t length);
 
+  // Typed writes: 0, or kRfNoStream when not open for writing. Failures of
+  // the file itself are reported by Close.
   int WriteByte(uint8_t value);
   int WriteWord(uint16_t value);
   int WriteDword(uint32_t value);
@@ -50,7 +76,8 @@ class RecordFile {
   // outside data bound every count and length by it.
   uint64_t BytesLeft() const;
 
-  // Set before opening for writing; hold the header's values after reading.
+  // Set before opening for writing; hold the header's values after reading
+  // (compressOnWrite then equals compressed). Cleared by every close.
   uint32_t version = 0;
   uint32_t reserved = 0;
   uint8_t compressOnWrite = 0;
@@ -59,20 +86,22 @@ class RecordFile {
   const std::string& Path() const { return path_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
+  int OpenForReading();
+  int OpenForWriting();
+  int Commit();
   void Reset();
+
+  class NewFile;  // the file a writer fills, removed unless renamed
 
   char mode_ = 0;  // 'r', 'w' or 0 when closed
   std::string path_;
-  std::string tempPath_;
   uint32_t magic_ = kRecordMagic;
-  FilePtr main_;
-  FilePtr temp_;
-  std::FILE* current_ = nullptr;
-  uint64_t bodySize_ = 0;
-  uint64_t bodyRead_ = 0;
+  std::unique_ptr<NewFile> newFile_;  // while writing
+  std::vector<uint8_t> body_;
+  size_t readAt_ = 0;
 };
+
+// Tests only: from now on every new record file fails to be written once
+// `bytes` bytes of it have been written, as on a full disk; a negative value
+// (the default) writes normally.
+void SetRecordFileWriteLimitForTesting(int64_t bytes);

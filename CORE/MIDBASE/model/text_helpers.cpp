@@ -1,0 +1,68 @@
+#include "model/text_helpers.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr char kDayNames[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr char kMonthNames[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr size_t kTimeTextLength = 24;
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+int CopyBounded(const char* source, char* target, size_t size, size_t* length) {
+  if (!source || !*source) {
+    if (size == 0) return kTextTooLong;
+    target[0] = '\0';
+    return 0;
+  }
+  const size_t n = std::strlen(source);
+  if (n >= size) return kTextTooLong;
+  std::memcpy(target, source, n + 1);
+  if (length) *length = n;
+  return 0;
+}
+
+const char* FindNoCase(const char* text, const char* pattern) {
+  if (!text || !pattern || !*pattern) return nullptr;
+  for (const char* start = text; *start; ++start) {
+    size_t i = 0;
+    while (pattern[i] && start[i] && AsciiLower(start[i]) == AsciiLower(pattern[i])) ++i;
+    if (!pattern[i]) return start;
+  }
+  return nullptr;
+}
+
+int NowText(char* buffer, size_t size) {
+  if (size < kTimeTextLength + 1) return -1;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local) || local.tm_wday < 0 || local.tm_wday > 6 ||
+      local.tm_mon < 0 || local.tm_mon > 11) {
+    return -1;
+  }
+  char text[64] = {};
+  std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDayNames[local.tm_wday],
+                kMonthNames[local.tm_mon], local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, local.tm_year + 1900);
+  std::memcpy(buffer, text, kTimeTextLength);
+  buffer[kTimeTextLength] = '\0';
+  return 0;
+}
+
+int FileSizeAndTime(const char* path, uint64_t* size, int64_t* modified) {
+  if (size) *size = 0;
+  if (modified) *modified = 0;
+  struct stat st {};
+  if (!path || ::stat(path, &st) != 0) return -1;
+  if (size) *size = static_cast<uint64_t>(st.st_size);
+  if (modified) *modified = static_cast<int64_t>(st.st_mtime);
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Small text and file helpers of the engine. Map texts are bytes as pages
+// give them; nothing here depends on the process locale.
+#include <cstddef>
+#include <cstdint>
+
+// The result of CopyBounded for a text that does not fit.
+inline constexpr int kTextTooLong = -42;
+
+// Copies `source` with its NUL into `target` of `size` bytes and stores its
+// length in *length when given. A null or empty source makes the target
+// empty (without touching *length). A source of `size` characters or more is
+// not copied and gives kTextTooLong. Returns 0 otherwise.
+int CopyBounded(const char* source, char* target, size_t size, size_t* length);
+
+// The first position in `text` from which `pattern` follows, ASCII letters
+// compared without regard to case; null when there is none, or when either is
+// null or empty.
+const char* FindNoCase(const char* text, const char* pattern);
+
+// Writes the current local time as the C library's 24-character text form
+// ("Thu Feb 15 10:20:30 1996": English day and month names, day of month
+// padded with a blank) and a NUL. Returns 0, or -1 (nothing written) when
+// `size` is below 25 or the time cannot be had.
+int NowText(char* buffer, size_t size);
+
+// The size in bytes and the modification time (seconds since 1970) of the
+// file at `path`; each output may be null. Both are set to 0 first. Returns
+// 0, or -1 when the file's status cannot be had (a missing file).
+int FileSizeAndTime(const char* path, uint64_t* size, int64_t* modified);

@@ -1,0 +1,287 @@
+#include "url/url.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "document/record_file.h"
+#include "url/url_content_kind.h"
+#include "url/url_table.h"
+
+namespace {
+
+UrlPart PartOf(const char* text) { return text ? UrlPart(text) : UrlPart(); }
+
+std::string_view PortOrDefault(const char* port) {
+  return port && *port ? std::string_view(port) : std::string_view("80");
+}
+
+// Content kinds of the content-type table that the URL layer names itself.
+constexpr uint32_t kKindHtml = 0x2;
+constexpr uint32_t kKindUnknown = 0xFFFF;
+constexpr uint32_t kKindGatewayAnswer = 0x3001;
+
+// The content kind of an object URL: by its file name, an http address
+// without one being a page; an address with a query is a gateway's answer
+// unless the name already says gateway.
+uint32_t ContentKindOfUrl(const char* file, uint16_t schemeId, const char* query) {
+  uint32_t kind = UrlContentKindOfFile(file, schemeId == kSchemeHttp ? kKindHtml : kKindUnknown);
+  if (query && *query && (kind < 0x3000 || kind > 0x3FFF)) kind = kKindGatewayAnswer;
+  return kind;
+}
+
+bool IsDotSegment(std::string_view segment) { return segment == "." || segment == ".."; }
+
+bool HasDotSegment(std::string_view path) {
+  for (size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/')) {
+    if (IsDotSegment(path.substr(0, slash))) return true;
+    path.remove_prefix(slash + 1);
+  }
+  return IsDotSegment(path);
+}
+
+// Runs the writes in order and keeps the first failure.
+class FieldWriter {
+ public:
+  FieldWriter(RecordFile& file, const FieldPresent& present) : file_(file), present_(present) {}
+  void Dword(int field, uint32_t value) {
+    if (result_ == 0 && present_(field)) result_ = file_.WriteDword(value);
+  }
+  void Text(int field, const UrlText& text, StringPool* pool) {
+    if (result_ == 0 && present_(field)) result_ = text.Write(file_, pool);
+  }
+  int Result() const { return result_; }
+
+ private:
+  RecordFile& file_;
+  const FieldPresent& present_;
+  int result_ = 0;
+};
+
+class FieldReader {
+ public:
+  FieldReader(RecordFile& file, const FieldPresent& present) : file_(file), present_(present) {}
+  void Dword(int field, uint32_t& value) {
+    if (result_ == 0 && present_(field)) result_ = file_.ReadDword(&value);
+  }
+  void Text(int field, UrlText& text, StringPool* pool) {
+    if (result_ == 0 && present_(field)) result_ = text.Read(file_, pool);
+  }
+  void Skip(int field) {
+    if (result_ == 0 && present_(field)) result_ = SkipUrlText(file_);
+  }
+  int Result() const { return result_; }
+
+ private:
+  RecordFile& file_;
+  const FieldPresent& present_;
+  int result_ = 0;
+};
+
+}  // namespace
+
+CUrl::CUrl(CUrlTable* owner) : owner_(owner) {}
+
+CUrl::~CUrl() {
+  // The chain is taken apart one by one, so that a long one cannot exhaust
+  // the stack.
+  for (std::unique_ptr<CUrl> link = std::move(next_); link;) link = std::move(link->next_);
+  if (owner_) owner_->Remove(this);
+}
+
+StringPool* CUrl::Pool() const { return owner_ ? owner_->Pool() : nullptr; }
+
+void CUrl::Keep(UrlText& field, const UrlPart& value) { field.Set(Pool(), value); }
+
+UrlParts CUrl::Parts() const {
+  UrlParts parts;
+  parts.flags = flags_;
+  parts.schemeId = schemeId_;
+  parts.given = given_.Value();
+  parts.canonical = canonical_.Value();
+  parts.scheme = scheme_.Value();
+  parts.user = user_.Value();
+  parts.password = password_;
+  parts.host = host_.Value();
+  parts.port = port_.Value();
+  parts.directory = directory_.Value();
+  parts.file = file_.Value();
+  parts.query = query_.Value();
+  parts.fragment = fragment_.Value();
+  return parts;
+}
+
+void CUrl::Store(const UrlParts& parts) {
+  flags_ = parts.flags;
+  schemeId_ = parts.schemeId;
+  Keep(canonical_, parts.canonical);
+  Keep(given_, parts.given);
+  Keep(scheme_, parts.scheme);
+  Keep(user_, parts.user);
+  password_ = parts.password;
+  Keep(host_, parts.host);
+  Keep(port_, parts.port);
+  Keep(directory_, parts.directory);
+  Keep(file_, parts.file);
+  Keep(query_, parts.query);
+  Keep(fragment_, parts.fragment);
+}
+
+CUrl* CUrl::Parse(const char* text, CUrl* base, const char* defaultFile) {
+  if (!text) return base;
+  std::optional<UrlParts> parts = ParseUrlText(text);
+  if (!parts) return nullptr;
+  if (base) {
+    const UrlParts baseParts = base->Parts();
+    const UrlParts effectiveParts = base->Effective().Parts();
+    const UrlBase resolveBase{baseParts, effectiveParts};
+    ResolveUrlParts(*parts, &resolveBase, defaultFile);
+  } else {
+    ResolveUrlParts(*parts, nullptr, defaultFile);
+  }
+  // A URL is registered under its canonical text: it leaves its table
+  // before that text changes.
+  if (owner_) owner_->Remove(this);
+  Store(*parts);
+  return owner_ ? owner_->FindOrAdd(this) : this;
+}
+
+bool CUrl::IsEqual(const CUrl& other) const {
+  const char* a = CanonicalText() ? CanonicalText() : "";
+  const char* b = other.CanonicalText() ? other.CanonicalText() : "";
+  return schemeId_ == other.schemeId_ && std::strcmp(a, b) == 0;
+}
+
+bool CUrl::IsWithin(const CUrl& base) const {
+  const CUrl& site = base.Effective();
+  if (!Host() || !site.Host() || std::strcmp(Host(), site.Host()) != 0) return false;
+  if (PortOrDefault(Port()) != PortOrDefault(site.Port())) return false;
+  if (!Directory() || !site.Directory()) return true;
+  const std::string_view directory(Directory());
+  std::string_view top(site.Directory());
+  if (!top.empty() && top.back() == '/') top.remove_suffix(1);
+  return directory.substr(0, top.size()) == top &&
+         (directory.size() == top.size() || directory[top.size()] == '/');
+}
+
+std::string CUrl::PathText(const char* prefix, const char* defaultName) const {
+  std::string below;
+  if (const char* directory = Directory()) {
+    if (*directory && *directory != '/') below += '/';
+    below += directory;
+  }
+  below += '/';
+  if (File() && *File()) {
+    below += File();
+  } else if (defaultName) {
+    below += defaultName;
+  }
+  if (HasDotSegment(below)) return std::string();
+  std::string path = prefix && *prefix ? prefix : "/";
+  if (path.back() == '/') path.pop_back();
+  return path + below;
+}
+
+void CUrl::AddRedirect(const char* text) {
+  auto target = std::make_unique<CUrl>();
+  if (target->Parse(text, nullptr, nullptr) != target.get()) return;
+  CUrl* last = this;
+  while (last->next_) last = last->next_.get();
+  last->next_ = std::move(target);
+}
+
+const CUrl& CUrl::Effective() const {
+  const CUrl* url = this;
+  while (url->next_) url = url->next_.get();
+  return *url;
+}
+
+int CUrl::Write(RecordFile& file, const FieldPresent& present) const {
+  if (!present(kFieldUrl)) return 0;
+  StringPool* pool = Pool();
+  FieldWriter out(file, present);
+  out.Dword(kFieldUrlFlags, flags_);
+  out.Dword(kFieldUrlScheme, schemeId_);
+  out.Text(kFieldUrlCanonical, canonical_, pool);
+  out.Text(kFieldUrlDirectory, directory_, pool);
+  out.Text(kFieldUrlGiven, given_, pool);
+  out.Text(kFieldUrlFile, file_, pool);
+  out.Text(kFieldUrlQuery, query_, pool);
+  out.Text(kFieldUrlUser, user_, pool);
+  out.Dword(kFieldUrlPassword, 0);  // a password is never written: no text
+  out.Text(kFieldUrlHost, host_, pool);
+  out.Text(kFieldUrlPort, port_, pool);
+  out.Text(kFieldUrlFragment, fragment_, pool);
+  return out.Result();
+}
+
+int CUrl::Read(RecordFile& file, const FieldPresent& present) {
+  if (!present(kFieldUrl)) return 0;
+  if (owner_) owner_->Remove(this);  // registered again by the reader
+  StringPool* pool = Pool();
+  FieldReader in(file, present);
+  uint32_t flags = flags_;
+  uint32_t schemeId = schemeId_;
+  in.Dword(kFieldUrlFlags, flags);
+  in.Dword(kFieldUrlScheme, schemeId);
+  in.Text(kFieldUrlCanonical, canonical_, pool);
+  in.Text(kFieldUrlDirectory, directory_, pool);
+  in.Text(kFieldUrlGiven, given_, pool);
+  in.Text(kFieldUrlFile, file_, pool);
+  in.Text(kFieldUrlQuery, query_, pool);
+  // Older files kept the fragment in the query field.
+  if (Query() && Query()[0] == '#') {
+    Keep(fragment_, std::string(Query() + 1));
+    query_.SetPooled(nullptr);
+  }
+  in.Text(kFieldUrlUser, user_, pool);
+  in.Skip(kFieldUrlPassword);  // a password in a file is not taken
+  in.Text(kFieldUrlHost, host_, pool);
+  in.Text(kFieldUrlPort, port_, pool);
+  in.Text(kFieldUrlFragment, fragment_, pool);
+  flags_ = uint16_t(flags);
+  schemeId_ = uint16_t(schemeId);
+  if (!Scheme()) Keep(scheme_, PartOf(SchemeTextOfId(schemeId)));
+  return in.Result();
+}
+
+CObjectUrl::CObjectUrl(CUrlTable* owner) : CUrl(owner) {}
+
+int CObjectUrl::Write(RecordFile& file, const FieldPresent& present) const {
+  int result = CUrl::Write(file, present);
+  if (result != 0 || !present(kFieldUrl)) return result;
+  FieldWriter out(file, present);
+  out.Dword(kFieldUrlContentKind, contentKind);
+  out.Dword(kFieldUrlStatus, status);
+  out.Text(kFieldUrlMime, mime_, Pool());
+  out.Dword(kFieldUrlDate, uint32_t(date));
+  out.Dword(kFieldUrlSize, size);
+  return out.Result();
+}
+
+int CObjectUrl::Read(RecordFile& file, const FieldPresent& present) {
+  int result = CUrl::Read(file, present);
+  if (result != 0 || !present(kFieldUrl)) return result;
+  FieldReader in(file, present);
+  uint32_t dateWord = uint32_t(date);
+  in.Dword(kFieldUrlContentKind, contentKind);
+  in.Dword(kFieldUrlStatus, status);
+  in.Text(kFieldUrlMime, mime_, Pool());
+  in.Dword(kFieldUrlDate, dateWord);
+  in.Dword(kFieldUrlSize, size);
+  date = int32_t(dateWord);
+  if (!MimeText()) SetMimeText(UrlMimeTypeOfKind(contentKind));
+  return in.Result();
+}
+
+void CObjectUrl::SetMimeText(const char* text) {
+  Keep(mime_, PartOf(text));
+}
+
+CUrl* CObjectUrl::Parse(const char* text, CUrl* base, const char* defaultFile) {
+  CUrl* result = CUrl::Parse(text, base, defaultFile);
+  if (result == this) {
+    contentKind = ContentKindOfUrl(Effective().File(), SchemeId(), Query());
+    SetMimeText(UrlMimeTypeOfKind(contentKind));
+  }
+  return result;
+}

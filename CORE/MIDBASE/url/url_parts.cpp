@@ -1,0 +1,579 @@
+#include "url/url_parts.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Scheme table, searched in this order.
+
+struct SchemeRow {
+  const char* text;
+  uint16_t id;
+};
+
+constexpr std::array<SchemeRow, 8> kSchemes{{
+    {"http", kSchemeHttp},
+    {"mailto", kSchemeMailto},
+    {"gopher", kSchemeGopher},
+    {"ftp", kSchemeFtp},
+    {"wais", kSchemeWais},
+    {"news", kSchemeNews},
+    {"telnet", kSchemeTelnet},
+    {"snews", kSchemeSnews},
+}};
+
+uint16_t SchemeIdOfText(std::string_view text) {
+  for (const SchemeRow& row : kSchemes) {
+    if (text == row.text) return row.id;
+  }
+  return kSchemeNone;
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Tokenizer: words end at a delimiter; deleted bytes are gone beforehand.
+
+enum Token { kEnd, kDot, kAt, kHash, kSlash, kQuestion, kColon, kTokenCount };
+
+Token TokenOf(char c) {
+  switch (c) {
+    case '.': return kDot;
+    case '@': return kAt;
+    case '#': return kHash;
+    case '/': return kSlash;
+    case '?': return kQuestion;
+    case ':': return kColon;
+    default: return kTokenCount;  // a word byte
+  }
+}
+
+bool IsDeleted(unsigned char c) { return c <= 0x20 || c >= 0x7F; }
+
+// Parser states.
+enum State {
+  kStart,       // S0
+  kAfterScheme, // S1
+  kOneSlash,    // S2
+  kTwoSlashes,  // S3
+  kHost,        // S4: after a dot of the host, or after a user and "@"
+  kNameColon,   // S5: two slashes, a name and a colon: user or host unknown
+  kPort,        // S6
+  kPath,        // S7
+  kOpaque,      // S8
+  kFragment,    // S9
+  kQuery,       // S10
+  kStateCount
+};
+
+// Action by token (rows) and state (columns); 0 refuses the text.
+constexpr uint8_t kActions[kTokenCount][kStateCount] = {
+    /* END      */ {1, 0, 2, 3, 3, 0, 4, 5, 6, 7, 8},
+    /* DOT      */ {9, 11, 12, 13, 13, 14, 0, 29, 10, 15, 16},
+    /* AT       */ {29, 17, 0, 17, 0, 18, 0, 29, 10, 15, 16},
+    /* HASH     */ {19, 19, 20, 29, 21, 14, 22, 23, 24, 15, 16},
+    /* SLASH    */ {25, 25, 26, 27, 27, 14, 28, 29, 29, 15, 16},
+    /* QUESTION */ {30, 30, 31, 29, 32, 14, 33, 34, 35, 15, 16},
+    /* COLON    */ {36, 0, 0, 37, 38, 14, 0, 29, 0, 15, 16},
+};
+
+struct Span {
+  size_t start = 0;
+  size_t length = 0;
+  bool Empty() const { return length == 0; }
+  size_t End() const { return start + length; }
+};
+
+class Parser {
+ public:
+  explicit Parser(std::string work) : text_(std::move(work)) {}
+
+  std::optional<UrlParts> Run();
+
+ private:
+  std::string Text(Span s) const { return text_.substr(s.start, s.length); }
+  bool AllDigits(Span s) const;
+
+  // P+W: the pending span grows by the word (they are contiguous).
+  void TakeWord() {
+    if (pending_.Empty()) {
+      pending_ = word_;
+    } else {
+      pending_.length += word_.length;
+    }
+  }
+  // P+W+d: also takes in the delimiter.
+  void TakeWordAndDelimiter() {
+    TakeWord();
+    pending_.length += 1;
+  }
+  // P takes the "/" before the word, the word and the delimiter.
+  void TakeSlashWordDelimiter() { pending_ = Span{word_.start - 1, word_.length + 2}; }
+  void SetIfWord(UrlPart& part) const {
+    if (!word_.Empty()) part = Text(word_);
+  }
+  void EndPath(bool wholeEnd);
+  bool HostEndsAtOneLabel(Token token);
+  bool NameIsHostWithPort(Token token);
+  bool Act(int action, bool& finished);
+
+  std::string text_;
+  size_t cursor_ = 0;
+  Span word_;
+  Span pending_;
+  Span password_;  // where the password stands, to leave it out of the given text
+  State state_ = kStart;
+  UrlParts url_;
+};
+
+bool Parser::AllDigits(Span s) const {
+  if (s.Empty()) return false;
+  for (size_t i = s.start; i < s.End(); ++i) {
+    if (text_[i] < '0' || text_[i] > '9') return false;
+  }
+  return true;
+}
+
+// The end of a path (at the end of the text, or at "?" or "#"): the text
+// after the last "/" is the file, except a last segment of exactly "." or
+// "..", which is a dot segment of the directory. Only a real trailing "/"
+// ends the directory.
+void Parser::EndPath(bool wholeEnd) {
+  TakeWord();
+  const std::string path = Text(pending_);
+  const size_t cut = path.rfind('/');
+  const std::string head = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string tail = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (tail == "." || tail == "..") {
+    url_.directory = path + "/";
+    if (!wholeEnd) url_.file = std::string();
+    return;
+  }
+  if (wholeEnd) {
+    if (!tail.empty()) url_.file = tail;
+    if (!head.empty()) url_.directory = head;
+  } else {
+    url_.file = tail;
+    url_.directory = head;
+  }
+}
+
+// "//name?" and "//name#": a host of one label ends at "?" and "#" as it
+// does at "/".
+bool Parser::HostEndsAtOneLabel(Token token) {
+  if (state_ != kTwoSlashes || word_.Empty()) return false;
+  if (token != kHash && token != kQuestion) return false;
+  url_.host = LowerAscii(Text(word_));
+  pending_ = Span{};
+  state_ = token == kHash ? kFragment : kQuery;
+  return true;
+}
+
+// "//name:digits" followed by the end of the text, "/", "?" or "#": the name
+// was a host of one label and the digits its port. An "@" right after the
+// digits still makes the name a user (the ordinary way through S5).
+bool Parser::NameIsHostWithPort(Token token) {
+  if (state_ != kNameColon || !pending_.Empty() || !AllDigits(word_)) return false;
+  if (token != kEnd && token != kSlash && token != kQuestion && token != kHash) return false;
+  url_.host = LowerAscii(*url_.user);
+  url_.user.reset();
+  url_.port = Text(word_);
+  switch (token) {
+    case kSlash:
+      pending_ = Span{word_.End(), 1};
+      state_ = kPath;
+      break;
+    case kQuestion:
+      pending_ = Span{};
+      state_ = kQuery;
+      break;
+    case kHash:
+      pending_ = Span{};
+      state_ = kFragment;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+std::optional<UrlParts> Parser::Run() {
+  for (;;) {
+    size_t end = cursor_;
+    while (end < text_.size() && TokenOf(text_[end]) == kTokenCount) ++end;
+    const Token token = end < text_.size() ? TokenOf(text_[end]) : kEnd;
+    word_ = Span{cursor_, end - cursor_};
+    cursor_ = end + 1;
+
+    if (NameIsHostWithPort(token)) {
+      if (token == kEnd) break;
+      continue;
+    }
+    if (HostEndsAtOneLabel(token)) continue;
+
+    bool finished = false;
+    if (!Act(kActions[token][state_], finished)) return std::nullopt;
+    if (finished) break;
+  }
+
+  // A mailto or news reference is never relative, whatever page holds it; a
+  // mailto address taken as one opaque word is a user and a host, split at
+  // the last "@".
+  if (url_.schemeId == kSchemeMailto || url_.schemeId == kSchemeNews) {
+    url_.flags &= uint16_t(~kUrlRelative);
+  }
+  if (url_.schemeId == kSchemeMailto && !url_.user && !url_.host && !url_.directory &&
+      url_.file) {
+    const std::string address = *url_.file;
+    url_.file.reset();
+    const size_t at = address.rfind('@');
+    if (at == std::string::npos) {
+      url_.user = address;
+    } else {
+      url_.user = address.substr(0, at);
+      url_.host = LowerAscii(address.substr(at + 1));
+    }
+  }
+
+  std::string given = text_;
+  if (url_.password) {
+    given.erase(password_.start - 1, password_.length + 1);
+  }
+  url_.given = std::move(given);
+  return std::move(url_);
+}
+
+bool Parser::Act(int action, bool& finished) {
+  switch (action) {
+    case 0:
+      return false;
+    case 1:
+      SetIfWord(url_.file);
+      url_.flags |= kUrlRelative;
+      finished = true;
+      break;
+    case 2:
+      SetIfWord(url_.file);
+      url_.directory = "/";
+      url_.flags |= kUrlRelative;
+      finished = true;
+      break;
+    case 3:
+      TakeWord();
+      url_.host = LowerAscii(Text(pending_));
+      finished = true;
+      break;
+    case 4:
+      SetIfWord(url_.port);
+      finished = true;
+      break;
+    case 5:
+      EndPath(true);
+      finished = true;
+      break;
+    case 6:
+      TakeWord();
+      url_.file = Text(pending_);
+      finished = true;
+      break;
+    case 7:
+      TakeWord();
+      url_.fragment = Text(pending_);
+      finished = true;
+      break;
+    case 8:
+      TakeWord();
+      url_.query = Text(pending_);
+      finished = true;
+      break;
+    case 9:
+      TakeWordAndDelimiter();
+      url_.flags |= kUrlRelative;
+      state_ = kPath;
+      break;
+    case 10:
+      TakeWordAndDelimiter();
+      state_ = kOpaque;
+      break;
+    case 11:
+      url_.flags |= kUrlRelative;
+      TakeWordAndDelimiter();
+      state_ = kOpaque;
+      break;
+    case 12:
+      TakeSlashWordDelimiter();
+      url_.flags |= kUrlRelative;
+      state_ = kPath;
+      break;
+    case 13:
+      TakeWordAndDelimiter();
+      state_ = kHost;
+      break;
+    case 14:
+      TakeWordAndDelimiter();
+      state_ = kNameColon;
+      break;
+    case 15:
+      TakeWordAndDelimiter();
+      state_ = kFragment;
+      break;
+    case 16:
+      TakeWordAndDelimiter();
+      state_ = kQuery;
+      break;
+    case 17:
+      TakeWord();
+      url_.user = Text(pending_);
+      pending_ = Span{};
+      state_ = kHost;
+      break;
+    case 18:
+      TakeWord();
+      url_.password = Text(pending_);
+      password_ = pending_;
+      pending_ = Span{};
+      state_ = kHost;
+      break;
+    case 19:
+    case 30:
+      SetIfWord(url_.file);
+      pending_ = Span{};
+      url_.flags |= kUrlRelative;
+      state_ = action == 19 ? kFragment : kQuery;
+      break;
+    case 20:
+    case 31:
+      url_.directory = "/";
+      SetIfWord(url_.file);
+      pending_ = Span{};
+      url_.flags |= kUrlRelative;
+      state_ = action == 20 ? kFragment : kQuery;
+      break;
+    case 21:
+    case 32:
+      TakeWord();
+      url_.host = LowerAscii(Text(pending_));
+      pending_ = Span{};
+      state_ = action == 21 ? kFragment : kQuery;
+      break;
+    case 22:
+    case 33:
+      SetIfWord(url_.port);
+      pending_ = Span{};
+      state_ = action == 22 ? kFragment : kQuery;
+      break;
+    case 23:
+    case 34:
+      EndPath(false);
+      pending_ = Span{};
+      state_ = action == 23 ? kFragment : kQuery;
+      break;
+    case 24:
+    case 35:
+      TakeWord();
+      url_.file = Text(pending_);
+      pending_ = Span{};
+      state_ = action == 24 ? kFragment : kQuery;
+      break;
+    case 25:
+      if (!word_.Empty()) {
+        TakeWordAndDelimiter();
+        url_.flags |= kUrlRelative;
+        state_ = kPath;
+      } else {
+        state_ = kOneSlash;
+      }
+      break;
+    case 26:
+      if (!word_.Empty()) {
+        TakeSlashWordDelimiter();
+        if (url_.schemeId != kSchemeNews) url_.flags |= kUrlRelative;
+        state_ = kPath;
+      } else {
+        state_ = kTwoSlashes;
+      }
+      break;
+    case 27:
+      if (!pending_.Empty() || !word_.Empty()) {
+        TakeWord();
+        url_.host = LowerAscii(Text(pending_));
+      }
+      pending_ = Span{word_.End(), 1};
+      state_ = kPath;
+      break;
+    case 28:
+      SetIfWord(url_.port);
+      pending_ = Span{word_.End(), 1};
+      state_ = kPath;
+      break;
+    case 29:
+      TakeWordAndDelimiter();
+      state_ = kPath;
+      break;
+    case 36: {
+      const std::string name = LowerAscii(Text(word_));
+      if (name == "url") break;  // "URL:" before an address is ignored
+      url_.scheme = name;
+      url_.schemeId = SchemeIdOfText(name);
+      if (url_.schemeId != kSchemeNone) url_.flags |= kUrlKnownScheme | kUrlKnownSchemeBase;
+      state_ = kAfterScheme;
+      break;
+    }
+    case 37:
+      url_.user = Text(word_);
+      pending_ = Span{};
+      state_ = kNameColon;
+      break;
+    case 38:
+      TakeWord();
+      url_.host = LowerAscii(Text(pending_));
+      pending_ = Span{};
+      state_ = kPort;
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Resolution helpers.
+
+// Drops the directory's trailing "/" (only a real one).
+void DropTrailingSlash(std::string& directory) {
+  if (!directory.empty() && directory.back() == '/') directory.pop_back();
+}
+
+void NormaliseAndDrop(std::string& directory) {
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  NormaliseDotSegments(directory);
+  DropTrailingSlash(directory);
+}
+
+}  // namespace
+
+const char* SchemeTextOfId(uint32_t id) {
+  for (const SchemeRow& row : kSchemes) {
+    if (row.id == id) return row.text;
+  }
+  return nullptr;
+}
+
+std::optional<UrlParts> ParseUrlText(std::string_view text) {
+  std::string work;
+  work.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\0') break;
+    if (IsDeleted(static_cast<unsigned char>(c))) continue;
+    work += c == '\\' ? '/' : c;
+  }
+  if (work.size() > kMaxUrlTextLength) return std::nullopt;
+  return Parser(std::move(work)).Run();
+}
+
+void NormaliseDotSegments(std::string& directory) {
+  // The empty segment before a leading "/" is the root, which ".." never
+  // removes.
+  const size_t floor = !directory.empty() && directory.front() == '/' ? 1 : 0;
+  std::vector<std::string_view> kept;
+  std::string_view rest(directory);
+  for (size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+    const std::string_view segment = rest.substr(0, slash);
+    rest.remove_prefix(slash + 1);
+    if (segment == ".") continue;
+    if (segment == "..") {
+      if (kept.size() > floor) kept.pop_back();
+      continue;
+    }
+    kept.push_back(segment);
+  }
+  std::string out;
+  for (const std::string_view segment : kept) {
+    out.append(segment);
+    out += '/';
+  }
+  out.append(rest);
+  directory = std::move(out);
+}
+
+void ResolveUrlParts(UrlParts& url, const UrlBase* base, const char* defaultFile) {
+  if (!base) {
+    if (url.directory) NormaliseAndDrop(*url.directory);
+    url.canonical = CanonicalUrlText(url);
+    return;
+  }
+  const UrlParts& b = base->base;
+  const UrlParts& e = base->effective;
+  const bool ownHost = url.host.has_value();
+  const bool ownDirectory = url.directory.has_value();
+
+  if (!url.scheme) {
+    url.scheme = b.scheme;
+    url.schemeId = b.schemeId;
+  }
+  // The base's user and password go only with the base's host.
+  if (!ownHost && (url.schemeId == kSchemeFtp || url.schemeId == kSchemeMailto) && !url.user) {
+    url.user = e.user;
+  }
+  if (!ownHost && url.schemeId == kSchemeFtp && !url.password) url.password = e.password;
+  if (url.schemeId != kSchemeMailto && url.schemeId != kSchemeNews &&
+      url.schemeId == b.schemeId && !url.port && e.port && !ownHost) {
+    url.port = e.port;
+  }
+  if (url.schemeId != kSchemeNews && !ownHost) url.host = e.host;
+  if (url.schemeId != kSchemeMailto && !url.file) {
+    // Only a reference to a fragment of the base document itself takes the
+    // base's file; "/#top" names the root folder.
+    if (url.fragment && !ownHost && !ownDirectory && e.file) {
+      url.file = e.file;
+    } else if (defaultFile) {
+      url.file = std::string(defaultFile);
+    }
+  }
+  if (!(url.flags & kUrlRelative)) {
+    if (url.directory) NormaliseAndDrop(*url.directory);
+  } else {
+    url.flags |= b.flags & kUrlKnownSchemeBase;
+    const std::string own = url.directory.value_or(std::string());
+    std::string directory;
+    if (e.directory && (own.empty() || own.front() != '/')) {
+      directory = *e.directory + "/";
+    } else {
+      directory = "/";
+    }
+    directory.append(own, !own.empty() && own.front() == '/' ? 1 : 0, std::string::npos);
+    NormaliseAndDrop(directory);
+    url.directory = std::move(directory);
+  }
+  url.canonical = CanonicalUrlText(url);
+  if (url.fragment && url.canonical == b.canonical.value_or(std::string())) {
+    url.flags |= kUrlSameDocument;
+  }
+}
+
+std::string CanonicalUrlText(const UrlParts& url) {
+  std::string out;
+  if (url.scheme) out += *url.scheme + ":";
+  if (url.host && url.schemeId != kSchemeMailto && url.schemeId != kSchemeNews) out += "//";
+  if (url.user) out += *url.user + "@";
+  if (url.host) out += *url.host;
+  if (url.port) out += ":" + *url.port;
+  if (url.directory) {
+    out += *url.directory + "/";
+  } else if (!url.file && url.schemeId == kSchemeHttp) {
+    out += "/";
+  }
+  if (url.file) {
+    if (!url.directory && url.schemeId != kSchemeNews) out += "/";
+    out += *url.file;
+  }
+  return out;
+}

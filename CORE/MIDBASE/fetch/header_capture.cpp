@@ -1,0 +1,164 @@
+#include "fetch/header_capture.h"
+
+#include <limits>
+#include <optional>
+
+#include "fetch/http_date.h"
+
+namespace {
+
+using Pos = std::string_view::size_type;
+constexpr Pos kNone = std::string_view::npos;
+
+enum class HeadEnd { kNo, kYes, kUndecided };
+
+// Whether the empty line that ends a head starts at `at` (LF LF, CR CR,
+// CR LF LF or CR LF CR LF), or whether the bytes to tell have not come yet.
+HeadEnd HeadEndAt(std::string_view raw, Pos at) {
+  auto byte = [&](Pos i) { return at + i < raw.size() ? raw[at + i] : '\0'; };
+  auto have = [&](Pos i) { return at + i < raw.size(); };
+  if (byte(0) == '\n') {
+    if (!have(1)) return HeadEnd::kUndecided;
+    return byte(1) == '\n' ? HeadEnd::kYes : HeadEnd::kNo;
+  }
+  if (byte(0) != '\r') return HeadEnd::kNo;
+  if (!have(1)) return HeadEnd::kUndecided;
+  if (byte(1) == '\r') return HeadEnd::kYes;
+  if (byte(1) != '\n') return HeadEnd::kNo;
+  if (!have(2)) return HeadEnd::kUndecided;
+  if (byte(2) == '\n') return HeadEnd::kYes;
+  if (byte(2) != '\r') return HeadEnd::kNo;
+  if (!have(3)) return HeadEnd::kUndecided;
+  return byte(3) == '\n' ? HeadEnd::kYes : HeadEnd::kNo;
+}
+
+// Adds the block's bytes to the raw head until its end is found. Bytes whose
+// place cannot be told yet (at most the three after a possible end) wait in
+// the raw head beyond the captured length for the next block.
+void AppendBlock(HeaderInfo& record, std::string_view block) {
+  std::string& raw = record.rawHead;
+  auto captured = [&] { return static_cast<std::size_t>(record.capturedLength); };
+  for (const char c : block) {
+    if (captured() >= kHeadCaptureLimit) break;
+    raw.push_back(c);
+    while (captured() < raw.size() && captured() < kHeadCaptureLimit) {
+      const HeadEnd end = HeadEndAt(raw, captured());
+      if (end == HeadEnd::kUndecided) break;
+      ++record.capturedLength;
+      if (end == HeadEnd::kYes) {
+        record.headComplete = 1;
+        raw.resize(captured());
+        return;
+      }
+    }
+  }
+  if (captured() >= kHeadCaptureLimit) raw.resize(kHeadCaptureLimit);
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool StartsWithoutCase(std::string_view text, Pos at, std::string_view prefix) {
+  if (at > text.size() || text.size() - at < prefix.size()) return false;
+  for (Pos i = 0; i < prefix.size(); ++i) {
+    if (AsciiLower(text[at + i]) != AsciiLower(prefix[i])) return false;
+  }
+  return true;
+}
+
+// The value of the header field `name` (with its colon): the first line from
+// `from` on that starts with the name, spaces after it skipped, up to the
+// line's end. None when no line has it or the value has no line end.
+std::optional<std::string_view> FieldValue(std::string_view raw, Pos from,
+                                           std::string_view name) {
+  for (Pos at = raw.find_first_of("\r\n", from); at != kNone;
+       at = raw.find_first_of("\r\n", at)) {
+    Pos line = at + 1;
+    if (raw[at] == '\r' && line < raw.size() && raw[line] == '\n') ++line;
+    at = line;
+    if (!StartsWithoutCase(raw, line, name)) continue;
+    Pos value = line + name.size();
+    while (value < raw.size() && raw[value] == ' ') ++value;
+    if (value >= raw.size()) return std::nullopt;
+    const Pos end = raw.find_first_of("\r\n", value);
+    if (end == kNone) return std::nullopt;
+    return raw.substr(value, end - value);
+  }
+  return std::nullopt;
+}
+
+// A decimal number (digits after an optional sign), kept within 32 bits.
+int32_t DecimalValue(std::string_view text) {
+  Pos i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > std::numeric_limits<int32_t>::max()) {
+      value = std::numeric_limits<int32_t>::max();
+      break;
+    }
+  }
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::string Cut(std::string_view text, std::size_t length) {
+  return std::string(text.substr(0, length));
+}
+
+std::string FieldText(std::string_view raw, Pos from, std::string_view name) {
+  const auto value = FieldValue(raw, from, name);
+  return value ? Cut(*value, kFieldLength) : std::string();
+}
+
+void ParseHead(HeaderInfo& record) {
+  const std::string_view raw = record.rawHead;
+  const Pos versionAt = 5;  // after "HTTP/"
+  Pos space = raw.find(' ', versionAt);
+  if (space == kNone) space = raw.size();
+  record.protocolVersion =
+      versionAt < space ? Cut(raw.substr(versionAt, space - versionAt), kProtocolVersionLength)
+                        : std::string();
+  Pos statusAt = space;
+  while (statusAt < raw.size() && raw[statusAt] == ' ') ++statusAt;
+  Pos statusEnd = statusAt;
+  while (statusEnd < raw.size() && statusEnd - statusAt < 9 && raw[statusEnd] >= '0' &&
+         raw[statusEnd] <= '9') {
+    ++statusEnd;
+  }
+  record.status = DecimalValue(raw.substr(statusAt, statusEnd - statusAt));
+
+  const auto location = FieldValue(raw, statusAt, "Location:");
+  if (record.status >= 300 && record.status <= 399 && location && !location->empty()) {
+    // The transport follows this redirect: capture the next answer's head.
+    record.location = Cut(*location, kLocationLength);
+    record.httpSeen = 0;
+    record.headComplete = 0;
+    record.capturedLength = 0;
+    record.rawHead.clear();
+    return;
+  }
+
+  record.server = FieldText(raw, statusAt, "Server:");
+  record.allow = FieldText(raw, statusAt, "Allow:");
+  record.mimeVersion = FieldText(raw, statusAt, "MIME-version:");
+  record.contentType = FieldText(raw, statusAt, "Content-Type:");
+  CHttpDate parser;
+  const auto date = FieldValue(raw, statusAt, "date:");
+  record.date = date ? parser.Parse(*date) : 0;
+  const auto lastModified = FieldValue(raw, statusAt, "Last-modified:");
+  record.lastModified = lastModified ? parser.Parse(*lastModified) : 0;
+  const auto length = FieldValue(raw, statusAt, "Content-length:");
+  record.contentLength = length ? DecimalValue(*length) : -1;
+  if (location) record.location = Cut(*location, kLocationLength);
+}
+
+}  // namespace
+
+void HeaderCaptureCallback(HeaderInfo& record, std::string_view block) {
+  if (block.empty() || record.headComplete) return;
+  if (block.substr(0, 4) == "HTTP") record.httpSeen = 1;
+  if (!record.httpSeen) return;
+  AppendBlock(record, block);
+  if (record.headComplete) ParseHead(record);
+}

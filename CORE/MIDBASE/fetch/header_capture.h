@@ -1,0 +1,52 @@
+#pragma once
+// The response head of one fetch, captured from the raw blocks of the answer
+// as they arrive, and the fields the engine reads from it.
+//
+// Capture starts at a block that begins with "HTTP" and ends at the empty
+// line that closes the head (found even when its bytes arrive in different
+// blocks); the raw head then holds the status line and the header lines up
+// to the first byte of that empty line. A head without an empty line within
+// kHeadCaptureLimit bytes is cut there and never parsed. A complete head is
+// parsed once. A redirect answer (3xx with a Location) keeps its Location
+// and status and starts the capture again for the answer to the redirected
+// request.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Bytes of a response head that are captured at most.
+constexpr std::size_t kHeadCaptureLimit = 64 * 1024;
+
+// Longest texts kept of the fields (longer values are cut).
+constexpr std::size_t kProtocolVersionLength = 9;
+constexpr std::size_t kFieldLength = 127;     // Server, Allow, MIME-version, Content-Type
+constexpr std::size_t kLocationLength = 255;
+
+// Header status values that are not HTTP status codes.
+constexpr int32_t kStatusNoAnswer = 111;
+constexpr int32_t kStatusNoTempFile = 106;
+
+// A date field that no parsed head has given.
+constexpr uint32_t kDateUnknown = 0xFFFFFFFFu;
+
+// A default-made record is the state before a fetch.
+struct HeaderInfo {
+  int32_t blockLength = 0;     // length of the block now being observed
+  int32_t capturedLength = 0;  // bytes of head captured so far
+  int32_t httpSeen = 0;        // a block began with "HTTP"
+  int32_t headComplete = 0;
+  int32_t status = kStatusNoAnswer;  // else 106 or the HTTP status of the answer
+  int32_t contentLength = 0;         // -1 when a parsed head had no "Content-length:"
+  std::string rawHead;
+  std::string protocolVersion;  // the text between "HTTP/" and the first space
+  std::string server;
+  std::string allow;
+  std::string mimeVersion;
+  std::string contentType;
+  std::string location;
+  uint32_t date = kDateUnknown;          // 0 when the head has no readable "date:"
+  uint32_t lastModified = kDateUnknown;  // 0 when no readable "Last-modified:"
+};
+
+// Observes one raw block of the answer (head or body) for `record`.
+void HeaderCaptureCallback(HeaderInfo& record, std::string_view block);

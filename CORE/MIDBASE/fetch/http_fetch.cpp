@@ -1,0 +1,247 @@
+#include "fetch/http_fetch.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+
+#include "fetch/fetch_files.h"
+#include "fetch/fetch_identity.h"
+#include "fetch/http_transport.h"
+#include "fetch/worker_pool.h"
+#include "platform/folders.h"
+#include "services/engine_services.h"
+
+const char kAcceptText[] =
+    "Accept: */*\r\nAccept: image/gif\r\nAccept: image/jpeg\r\nAccept: image/x-xbitmap\r\n";
+
+namespace {
+
+constexpr std::chrono::milliseconds kSlice{250};
+// How long FetchShutdown waits for given-up workers to finish.
+constexpr std::chrono::seconds kShutdownWait{10};
+constexpr int32_t kCancelled = -112;
+constexpr int32_t kWorkerEnded = -2;
+constexpr int32_t kLibraryError = -1;
+
+std::atomic<uint64_t> bodyCap{kBodyCap};
+
+// The layer's state on the user-interface thread.
+struct Layer {
+  std::unique_ptr<HttpLibraryUse> library;
+  std::unique_ptr<CWorkerPool> pool;
+  PumpDescriptor* waitHook = nullptr;
+};
+
+Layer& TheLayer() {
+  static Layer layer;
+  return layer;
+}
+
+// Counts the fetch records alive, so that shutdown can wait for the workers
+// that were given up. Never destroyed: such a worker may end at exit.
+struct LiveOrders {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+};
+
+LiveOrders& TheLiveOrders() {
+  static LiveOrders* orders = new LiveOrders;
+  return *orders;
+}
+
+// The worker's own record of one fetch: what the caller asked, and the
+// results, which reach the caller's job only when the job ends normally.
+class FetchOrder final : public WorkerJob {
+ public:
+  FetchOrder(std::string url, bool headOnly) : url_(std::move(url)), headOnly_(headOnly) {
+    LiveOrders& orders = TheLiveOrders();
+    std::lock_guard<std::mutex> lock(orders.mutex);
+    ++orders.count;
+  }
+  ~FetchOrder() override {
+    LiveOrders& orders = TheLiveOrders();
+    std::lock_guard<std::mutex> lock(orders.mutex);
+    --orders.count;
+    orders.changed.notify_all();
+  }
+  FetchOrder(const FetchOrder&) = delete;
+  FetchOrder& operator=(const FetchOrder&) = delete;
+
+  bool Run() override;
+
+  // From the caller: after GiveUp returns, the worker touches no file.
+  void GiveUp() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    givenUp_ = true;
+  }
+  void DetachObserver() { observerDetached_.store(true); }
+
+  const HeaderInfo& Header() const { return header_; }
+  int32_t Result() const { return result_; }
+
+ private:
+  bool GivenUp() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return givenUp_;
+  }
+  bool WriteBody(TempFile& file, std::string_view block) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !givenUp_ && file.Write(block.data(), block.size());
+  }
+  void RemoveFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!givenUp_) ::remove(path.c_str());
+  }
+
+  const std::string url_;
+  const bool headOnly_;
+  HeaderInfo header_;
+  int32_t result_ = kWorkerEnded;
+  std::mutex mutex_;  // guards givenUp_ and every use of the temp file
+  bool givenUp_ = false;
+  std::atomic<bool> observerDetached_{false};
+};
+
+// The worker's part of a fetch. False ends the worker thread (the temp file
+// could not be made).
+bool FetchOrder::Run() {
+  std::optional<TempFile> file;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (givenUp_) return true;
+    file = CreateTempFile();
+  }
+  if (!file) {
+    header_.status = kStatusNoTempFile;
+    return false;
+  }
+
+  HttpRequestSetup setup;
+  setup.headOnly = headOnly_;
+  std::string line;
+  if (BuildUserAgentLine(line) == 0) setup.userAgentLine = line;
+  setup.extraHeaders = kAcceptText;
+  GetProxyName(setup.proxy);
+  setup.observer = [this](std::string_view block) {
+    if (observerDetached_.load()) return;
+    header_.blockLength = static_cast<int32_t>(block.size());
+    HeaderCaptureCallback(header_, block);
+  };
+  uint64_t bodyBytes = 0;
+  const uint64_t cap = bodyCap.load();
+  setup.body = [&](std::string_view block) {
+    bodyBytes += block.size();
+    return bodyBytes <= cap && WriteBody(*file, block);
+  };
+  setup.aborted = [this] { return GivenUp(); };
+
+  const HttpLoadResult load = HttpLoad(url_, setup);
+  file->Close();
+
+  // A head that was never parsed whole: the status as libcurl read it.
+  if (!header_.headComplete && load.responseCode != 0) header_.status = load.responseCode;
+  const bool failed = !load.loaded || header_.status >= 400;
+  if (failed || headOnly_) RemoveFile(file->Path());
+  if (failed) {
+    result_ = kLibraryError;
+  } else {
+    if (header_.status == kStatusNoAnswer) header_.status = 200;
+    result_ = headOnly_ ? 0 : file->Number();
+  }
+  return true;
+}
+
+std::string OutcomeText(const std::string& subject, int32_t result, int32_t status) {
+  if (result >= 0) return subject + " ACCESSED!";
+  if (result == kCancelled) return subject + " CANCELED!";
+  if (status == 404) return subject + " NOT FOUND!";
+  return subject + " UNREACHABLE(" + std::to_string(status) + ")!";
+}
+
+}  // namespace
+
+void SetBodyCapForTesting(uint64_t bytes) { bodyCap.store(bytes ? bytes : kBodyCap); }
+
+int FetchStartup() {
+  std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
+  SeedTempCounter(std::uniform_int_distribution<int32_t>(0, 32767)(generator));
+  Layer& layer = TheLayer();
+  layer.library = std::make_unique<HttpLibraryUse>();
+  layer.pool = std::make_unique<CWorkerPool>(1);
+  return 0;
+}
+
+int FetchShutdown() {
+  Layer& layer = TheLayer();
+  layer.pool.reset();
+  {
+    LiveOrders& orders = TheLiveOrders();
+    std::unique_lock<std::mutex> lock(orders.mutex);
+    orders.changed.wait_for(lock, kShutdownWait, [&] { return orders.count == 0; });
+  }
+  layer.library.reset();
+  ForgetProxyName();
+  ForgetCacheFolder();
+  RemovePrivateTempFolder();
+  return 0;
+}
+
+void SetFetchWaitHook(PumpDescriptor* descriptor) { TheLayer().waitHook = descriptor; }
+
+int32_t RunFetchJob(FetchJob& job) {
+  job.timedOut = 0;
+  job.result = kWorkerEnded;
+  if (!job.header) return job.result;
+  *job.header = HeaderInfo{};
+  CWorkerPool* pool = TheLayer().pool.get();
+  if (!pool) return job.result;
+  auto order = std::make_shared<FetchOrder>(job.url, job.headOnly == 1);
+  const int slot = pool->Submit(order);
+  if (slot == 0) return job.result;
+
+  int32_t keepGoing = 1;
+  while (keepGoing != 0) {
+    const int waited = pool->Wait(slot, kSlice);
+    if (PumpDescriptor* hook = TheLayer().waitHook; hook && hook->pump) {
+      hook->pump(hook);
+      keepGoing = hook->continueFlag;
+    }
+    if (waited != CWorkerPool::kWaitTimeout) break;
+    if (pool->WatchdogTick() != 0) {
+      order->DetachObserver();
+      if (pool->Wait(slot, kSlice) == CWorkerPool::kWaitTimeout) {
+        order->GiveUp();
+        pool->Kill(slot);
+        job.timedOut = 1;
+        return job.result = kCancelled;
+      }
+    }
+  }
+  if (keepGoing == 0) {
+    order->GiveUp();
+    pool->Kill(0);
+    return job.result = kCancelled;
+  }
+  // The worker is done with its record: it finished the job or ended.
+  *job.header = order->Header();
+  if (pool->TakeJob(slot)) return job.result = order->Result();
+  pool->Kill(0);
+  return job.result = kWorkerEnded;
+}
+
+int32_t HttpFetch(FetchJob& job) {
+  const char* verb = job.headOnly == 1 ? "Getting Header for" : "Looking up";
+  const std::string subject = std::string(verb) + " " + job.url + "...";
+  Services().SetStatusPrompt(subject.c_str());
+  const int32_t result = RunFetchJob(job);
+  const int32_t status = job.header ? job.header->status : kStatusNoAnswer;
+  Services().SetStatusPrompt(OutcomeText(subject, result, status).c_str());
+  return result;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The engine's only road to the network. HttpFetch fetches one absolute URL
+// with a GET or a HEAD request on the fetch worker thread: the body goes
+// unconverted into a temp file "Z<number>" of the cache folder, the response
+// head is captured into the caller's HeaderInfo, and the outcome is shown
+// with the status prompt.
+//
+// The user-interface thread waits in 250 ms slices and runs the wait hook's
+// pump after every slice. It gives the job up after 480 slices of waiting
+// (about two minutes) or when the pump clears its continue flag. A job that
+// is given up is aborted inside the web library; its worker keeps to a
+// record of its own, so it never writes the caller's job, header record or
+// temp file afterwards, and the next fetch is served by a new worker.
+//
+// Results: the temp-file number (0 or more) for a GET that loaded, 0 for a
+// HEAD that loaded, -1 when the request failed (no answer, an answer of
+// status 400 or above, a redirect that could not be followed, a body over
+// the cap), -2 when the worker ended without finishing the job (the temp
+// file could not be created: header status 106), -112 when the fetch was
+// cancelled or timed out.
+#include <cstdint>
+#include <string>
+
+#include "fetch/header_capture.h"
+
+// The pump of the active busy state, called after every slice of waiting.
+struct PumpDescriptor {
+  int (*pump)(PumpDescriptor* descriptor) = nullptr;  // result ignored
+  void* dialog = nullptr;   // the progress dialog's window, or none
+  void* context = nullptr;  // for the pump's owner
+  int32_t continueFlag = 1;  // 0 = the user cancelled
+};
+
+// One fetch, filled and owned by the caller.
+struct FetchJob {
+  std::string url;               // absolute URL text, requested exactly
+  HeaderInfo* header = nullptr;  // the caller's, always given
+  int32_t result = 0;            // as HttpFetch returns
+  uint8_t headOnly = 0;          // 1 = HEAD, any other value = GET
+  uint8_t timedOut = 0;          // with -112: 1 after the watchdog, 0 after a cancel
+};
+
+// Bodies longer than this end the transfer as a failure.
+constexpr uint64_t kBodyCap = 64ull * 1024 * 1024;
+
+// The extra header text sent with every request, after the other lines.
+extern const char kAcceptText[];
+
+// Start and stop of the layer, once per run: seeds the temp-file counter,
+// holds the web library and makes the worker pool; at the end, waits a few
+// seconds at most for given-up requests to leave the library, forgets the
+// settled proxy name and cache folder and removes this process's private
+// temp folder.
+int FetchStartup();
+int FetchShutdown();
+
+// Installs the pump that the wait loop calls (none: nullptr).
+void SetFetchWaitHook(PumpDescriptor* descriptor);
+
+// Fetches job.url; shows "<verb> <url>..." before and the outcome after:
+// "... ACCESSED!", "... CANCELED!", "... NOT FOUND!" (status 404) or
+// "... UNREACHABLE(<status>)!", with the verb "Getting Header for" for a
+// HEAD and "Looking up" for a GET.
+int32_t HttpFetch(FetchJob& job);
+// The wait loop under HttpFetch, without the prompts.
+int32_t RunFetchJob(FetchJob& job);
+
+// Tests lower the body cap (0 restores kBodyCap).
+void SetBodyCapForTesting(uint64_t bytes);

@@ -1,0 +1,58 @@
+#pragma once
+// The web library under the fetch layer, over libcurl: one blocking
+// HTTP/1.0 GET or HEAD request on the calling thread, with what the fetch
+// code needs of it and nothing more.
+//
+//  - Only "http" URLs are requested, redirects included; redirects are
+//    followed, at most 10 in a row. Any other URL fails at once, without a
+//    connection.
+//  - The URL text is requested exactly as given (no dot-segment removal or
+//    other re-normalisation).
+//  - With a proxy URL, the request goes through that HTTP proxy; without
+//    one, through none at all: the proxy variables of the environment
+//    (http_proxy, no_proxy...) are never used.
+//  - The header lines are the request line, Host, the program's User-Agent
+//    line (when given) and then the lines of the extra header text, in its
+//    order. libcurl adds no Accept line of its own.
+//  - An answer without an HTTP head (HTTP/0.9) is taken as a body.
+//  - The observer sees every block of the answer as libcurl hands it over:
+//    each line of every head (the heads of followed redirects too) and each
+//    block of the body, with its length.
+//  - The body goes unconverted (no transfer or content decoding) to the
+//    body writer.
+//  - The transfer ends early, as a failure, when the body writer refuses a
+//    block or the abort check answers true; the check runs with every block
+//    and at least about once a second while the request waits.
+// Everything a request holds is freed when HttpLoad returns.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct HttpRequestSetup {
+  bool headOnly = false;      // HEAD, else GET
+  std::string userAgentLine;  // the whole line, "User-Agent: ...\r\n"; empty: none
+  std::string extraHeaders;   // lines each ended by CR LF
+  std::string proxy;          // "http://host:port"; empty: no proxy
+  std::function<void(std::string_view block)> observer;
+  std::function<bool(std::string_view block)> body;  // false ends the transfer
+  std::function<bool()> aborted;                      // true ends the transfer
+};
+
+struct HttpLoadResult {
+  bool loaded = false;       // the whole answer arrived
+  int32_t responseCode = 0;  // status of the last answer as libcurl read it; 0 none
+};
+
+HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup);
+
+// Keeps the library initialised while it lives. A running request holds the
+// library too, so it is cleaned up only when the last holder lets go, and
+// never while a request (one given up by its caller, say) is still inside.
+class HttpLibraryUse {
+ public:
+  HttpLibraryUse();
+  ~HttpLibraryUse();
+  HttpLibraryUse(const HttpLibraryUse&) = delete;
+  HttpLibraryUse& operator=(const HttpLibraryUse&) = delete;
+};

@@ -1,0 +1,113 @@
+#include "fetch_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fetch/fetch_files.h"
+#include "fetch/worker_pool.h"
+#include "platform/profile_file.h"
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder(const std::string& purpose) {
+  const std::string base = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
+  fs::create_directories(base);
+  std::string pattern = base + "/" + purpose + "-XXXXXX";
+  if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+void RecordingServices::SetStatusPrompt(const char* text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  prompts_.emplace_back(text);
+}
+
+std::string RecordingServices::GetOptionText(int id) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (id == kOptCacheDirectory && cacheSet_) return cacheFolder_;
+  }
+  return EngineServices::GetOptionText(id);
+}
+
+std::vector<std::string> RecordingServices::Prompts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return prompts_;
+}
+
+std::string RecordingServices::LastPrompt() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return prompts_.empty() ? std::string() : prompts_.back();
+}
+
+void RecordingServices::SetCacheFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  cacheSet_ = true;
+  cacheFolder_ = folder;
+}
+
+void FetchTest::SetUp() {
+  ASSERT_FALSE(windowsFolder.Path().empty());
+  ::setenv("SYSTEMROOT", windowsFolder.Path().c_str(), 1);
+  SetEngineServices(&services);
+  FetchStartup();
+}
+
+void FetchTest::TearDown() {
+  SetFetchWaitHook(nullptr);
+  FetchShutdown();
+  SetEngineServices(nullptr);
+  SetWatchdogTickLimitForTesting(0);
+  SetBodyCapForTesting(0);
+  ::unsetenv("SYSTEMROOT");
+}
+
+FetchOutcome FetchTest::Fetch(const std::string& url, bool headOnly) {
+  FetchOutcome outcome;
+  FetchJob job;
+  job.url = url;
+  job.header = &outcome.header;
+  job.headOnly = headOnly ? 1 : 0;
+  outcome.result = HttpFetch(job);
+  outcome.timedOut = job.timedOut;
+  EXPECT_EQ(job.result, outcome.result);
+  return outcome;
+}
+
+void FetchTest::WriteProxyName(const std::string& name) {
+  ASSERT_TRUE(WriteProfileString(windowsFolder.Path() + "/tsqproxy.ini", "PROXY", "ProxyName",
+                                 name));
+}
+
+std::vector<std::string> FetchTest::TempFileNames() {
+  std::string folder;
+  GetCacheFolder(folder);
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.empty() && name[0] == 'Z') names.push_back(name);
+  }
+  return names;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}

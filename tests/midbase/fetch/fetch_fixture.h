@@ -1,0 +1,67 @@
+#pragma once
+// What the fetch tests share: a fetch layer started for each test, with
+// its own Windows folder (so the proxy settings file is the test's own),
+// services that record the status prompts, and helpers to fetch and look
+// at the cache folder.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fetch/http_fetch.h"
+#include "services/engine_services.h"
+
+// A folder of its own under the build tree, removed with the object.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& purpose);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class RecordingServices : public EngineServices {
+ public:
+  void SetStatusPrompt(const char* text) override;
+  std::string GetOptionText(int id) override;
+
+  std::vector<std::string> Prompts() const;
+  std::string LastPrompt() const;
+  // When set, option 36 answers this text instead of its default.
+  void SetCacheFolder(const std::string& folder);
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> prompts_;
+  bool cacheSet_ = false;
+  std::string cacheFolder_;
+};
+
+struct FetchOutcome {
+  int32_t result = 0;
+  uint8_t timedOut = 0;
+  HeaderInfo header;
+};
+
+class FetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  FetchOutcome Fetch(const std::string& url, bool headOnly = false);
+  // Writes "ProxyName" into this test's proxy settings file.
+  void WriteProxyName(const std::string& name);
+  // The names of the temp files "Z..." in the cache folder.
+  static std::vector<std::string> TempFileNames();
+
+  RecordingServices services;
+  ScratchFolder windowsFolder{"windows"};
+};
+
+std::string FileText(const std::string& path);
+bool FileExists(const std::string& path);

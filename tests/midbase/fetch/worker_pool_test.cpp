@@ -1,0 +1,152 @@
+// The worker pool: one thread per slot, kept between jobs, replaced after
+// Kill, and the watchdog count.
+#include "fetch/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+using std::chrono::milliseconds;
+constexpr milliseconds kLongWait{10000};
+
+// Jobs run so far on the calling thread: 1 for the first job of a thread.
+thread_local int jobsOnThisThread = 0;
+
+// A job that notes where it ran and, when asked, waits for a release.
+class NoteJob : public WorkerJob {
+ public:
+  explicit NoteJob(bool hold = false, bool endThread = false)
+      : hold_(hold), endThread_(endThread) {}
+
+  bool Run() override {
+    ranAs = ++jobsOnThisThread;
+    std::unique_lock<std::mutex> lock(mutex_);
+    started_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return !hold_ || released_; });
+    return !endThread_;
+  }
+  void WaitUntilStarted() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return started_; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+  std::atomic<int> ranAs{0};
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool hold_, endThread_;
+  bool started_ = false, released_ = false;
+};
+
+// Submits a job, waits for it and collects it; the job's count on its thread.
+int RunOne(CWorkerPool& pool) {
+  auto job = std::make_shared<NoteJob>();
+  const int slot = pool.Submit(job);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(pool.Wait(slot, kLongWait), 1);
+  EXPECT_EQ(pool.TakeJob(slot), job);
+  return job->ranAs;
+}
+
+TEST(WorkerPool, FirstJobMakesTheThreadLaterJobsReuseIt) {
+  CWorkerPool pool;
+  EXPECT_EQ(RunOne(pool), 1);
+  EXPECT_EQ(RunOne(pool), 2);
+  EXPECT_EQ(RunOne(pool), 3);
+}
+
+TEST(WorkerPool, AfterKillTheNextJobGetsANewThread) {
+  CWorkerPool pool;
+  EXPECT_EQ(RunOne(pool), 1);
+  EXPECT_EQ(RunOne(pool), 2);
+  pool.Kill(1);
+  EXPECT_EQ(RunOne(pool), 1);
+  EXPECT_EQ(RunOne(pool), 2);
+  pool.Kill(0);
+  EXPECT_EQ(RunOne(pool), 1);
+}
+
+TEST(WorkerPool, ASubmitRightAfterTheCollectIsNeverLost) {
+  CWorkerPool pool;
+  for (int round = 1; round <= 500; ++round) {
+    ASSERT_EQ(RunOne(pool), round);
+  }
+}
+
+TEST(WorkerPool, BusySlotRefusesAndUncollectedJobKeepsTheSlot) {
+  CWorkerPool pool;
+  auto held = std::make_shared<NoteJob>(true);
+  ASSERT_EQ(pool.Submit(held), 1);
+  held->WaitUntilStarted();
+  EXPECT_EQ(pool.Submit(std::make_shared<NoteJob>()), 0);
+  EXPECT_EQ(pool.Wait(1, milliseconds(1)), CWorkerPool::kWaitTimeout);
+  EXPECT_EQ(pool.TakeJob(1), nullptr);
+  held->Release();
+  EXPECT_EQ(pool.Wait(1, kLongWait), 1);
+  EXPECT_EQ(pool.Submit(std::make_shared<NoteJob>()), 0);  // not collected yet
+  EXPECT_EQ(pool.TakeJob(1), held);
+  EXPECT_EQ(RunOne(pool), 2);
+}
+
+TEST(WorkerPool, AJobThatEndsItsThreadWakesTheWaiterWithZero) {
+  CWorkerPool pool;
+  ASSERT_EQ(pool.Submit(std::make_shared<NoteJob>(false, true)), 1);
+  EXPECT_EQ(pool.Wait(1, kLongWait), 0);
+  EXPECT_EQ(pool.TakeJob(1), nullptr);
+  EXPECT_EQ(pool.Submit(std::make_shared<NoteJob>()), 0);
+  pool.Kill(0);
+  EXPECT_EQ(RunOne(pool), 1);
+}
+
+TEST(WorkerPool, KilledRunningJobFinishesOnItsOwnWhileANewThreadServes) {
+  CWorkerPool pool;
+  auto held = std::make_shared<NoteJob>(true);
+  ASSERT_EQ(pool.Submit(held), 1);
+  held->WaitUntilStarted();
+  pool.Kill(1);  // does not wait for the running job
+  EXPECT_EQ(RunOne(pool), 1);
+  held->Release();  // the old thread ends by itself, touching nothing of the pool
+  EXPECT_EQ(RunOne(pool), 2);
+}
+
+TEST(WorkerPool, WatchdogGivesUpAtThe481stTickUntilTheNextSubmit) {
+  CWorkerPool pool;
+  auto held = std::make_shared<NoteJob>(true);
+  ASSERT_EQ(pool.Submit(held), 1);
+  held->WaitUntilStarted();
+  for (int tick = 0; tick < CWorkerPool::kWatchdogTicks; ++tick) {
+    ASSERT_EQ(pool.WatchdogTick(), 0) << tick;
+  }
+  EXPECT_EQ(pool.WatchdogTick(), 1);
+  EXPECT_EQ(pool.WatchdogTick(), 1);
+  held->Release();
+  ASSERT_EQ(pool.Wait(1, kLongWait), 1);
+  pool.TakeJob(1);
+  auto next = std::make_shared<NoteJob>(true);
+  ASSERT_EQ(pool.Submit(next), 1);
+  next->WaitUntilStarted();
+  EXPECT_EQ(pool.WatchdogTick(), 0);
+  next->Release();
+}
+
+TEST(WorkerPool, WaitOnASlotWithoutThreadAnswersZero) {
+  CWorkerPool pool;
+  EXPECT_EQ(pool.Wait(1, milliseconds(1)), 0);
+  EXPECT_EQ(pool.Wait(2, milliseconds(1)), 0);
+  EXPECT_EQ(pool.TakeJob(1), nullptr);
+}
+
+}  // namespace

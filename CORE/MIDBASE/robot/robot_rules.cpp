@@ -5,9 +5,16 @@
 #include <memory>
 #include <string_view>
 
+#include "fetch/fetch_identity.h"
+
 namespace {
 
-constexpr std::string_view kRobotProduct = "Orvale_Tessary";
+// The product token of this robot's name: the name before its "/".
+std::string RobotProductToken() {
+  std::string name;
+  GetRobotName(name);
+  return name.substr(0, name.find('/'));
+}
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -179,7 +186,7 @@ int32_t CRobotRules::Parse(const std::string& path) {
     }
     return -1;
   };
-  active_ = recordNaming(kRobotProduct);
+  active_ = recordNaming(RobotProductToken());
   if (active_ < 0) active_ = recordNaming("*");
   return kRead;
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "document/record_file.h"
-#include "url/url_content_kind.h"
+#include "types/content_types.h"
 #include "url/url_table.h"
 
 namespace {
@@ -15,18 +15,20 @@ std::string_view PortOrDefault(const char* port) {
   return port && *port ? std::string_view(port) : std::string_view("80");
 }
 
-// Content kinds of the content-type table that the URL layer names itself.
-constexpr uint32_t kKindHtml = 0x2;
-constexpr uint32_t kKindUnknown = 0xFFFF;
-constexpr uint32_t kKindGatewayAnswer = 0x3001;
-
 // The content kind of an object URL: by its file name, an http address
 // without one being a page; an address with a query is a gateway's answer
 // unless the name already says gateway.
 uint32_t ContentKindOfUrl(const char* file, uint16_t schemeId, const char* query) {
-  uint32_t kind = UrlContentKindOfFile(file, schemeId == kSchemeHttp ? kKindHtml : kKindUnknown);
-  if (query && *query && (kind < 0x3000 || kind > 0x3FFF)) kind = kKindGatewayAnswer;
+  LinkContentTypes();
+  uint32_t kind =
+      ContentKindOfFileName(file, schemeId == kSchemeHttp ? kContentHtml : kContentUnknown);
+  if (query && *query && (kind < 0x3000 || kind > 0x3FFF)) kind = kContentGateway;
   return kind;
+}
+
+const char* MimeTextOfKind(uint32_t kind) {
+  LinkContentTypes();
+  return MimeTypeOfKind(kind);
 }
 
 bool IsDotSegment(std::string_view segment) { return segment == "." || segment == ".."; }
@@ -269,7 +271,7 @@ int CObjectUrl::Read(RecordFile& file, const FieldPresent& present) {
   in.Dword(kFieldUrlDate, dateWord);
   in.Dword(kFieldUrlSize, size);
   date = int32_t(dateWord);
-  if (!MimeText()) SetMimeText(UrlMimeTypeOfKind(contentKind));
+  if (!MimeText()) SetMimeText(MimeTextOfKind(contentKind));
   return in.Result();
 }
 
@@ -281,7 +283,7 @@ CUrl* CObjectUrl::Parse(const char* text, CUrl* base, const char* defaultFile) {
   CUrl* result = CUrl::Parse(text, base, defaultFile);
   if (result == this) {
     contentKind = ContentKindOfUrl(Effective().File(), SchemeId(), Query());
-    SetMimeText(UrlMimeTypeOfKind(contentKind));
+    SetMimeText(MimeTextOfKind(contentKind));
   }
   return result;
 }

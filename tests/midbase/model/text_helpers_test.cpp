@@ -171,7 +171,8 @@ TEST(FatalErrorDeathTest, AFailedAllocationEndsTheProgramWithItsLine) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator reports failed allocations itself";
   EXPECT_EXIT(
       {
-        char* volatile block = new char[size_t{1} << 62];
+        volatile size_t huge = size_t{1} << 62;
+        char* volatile block = new char[huge];
         block[0] = 1;
       },
       ::testing::ExitedWithCode(255), "^CAN'T GET DYNAMIC MEMORY\n$");

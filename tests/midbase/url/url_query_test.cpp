@@ -3,9 +3,12 @@
 // kind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "types/content_types.h"
 #include "url/url.h"
 
 namespace {
@@ -111,6 +114,22 @@ TEST(ObjectUrl, ContentKindComesFromTheFileNameAndQuery) {
     EXPECT_EQ(url.contentKind, c.kind);
     EXPECT_STREQ(url.MimeText(), c.mime);
   }
+}
+
+// In a process of its own, so that no earlier test has linked the table.
+TEST(ObjectUrlDeathTest, AnObjectUrlLinksTheContentTableItself) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool unlinked = ContentTypeCount() == 0;
+        CObjectUrl url;
+        const bool parsed = url.Parse("http://a.example/x.gif", nullptr, nullptr) == &url;
+        std::exit(unlinked && parsed && url.contentKind == 0x1001 &&
+                          std::strcmp(url.MimeText(), "image/gif") == 0
+                      ? 0
+                      : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(ObjectUrl, AbsentTextLeavesTheKindAlone) {

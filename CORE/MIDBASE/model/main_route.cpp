@@ -1,0 +1,104 @@
+// Changing the main route of an object: the link through which it hangs in
+// the tree of the map.
+#include <optional>
+
+#include "model/page_tree.h"
+#include "model/site.h"
+
+namespace {
+
+// Takes `link` out of every list of `page` that holds it; true when one did.
+bool TakeOutOfPageLists(PAGE& page, LINK* link) {
+  bool found = false;
+  for (LinkList& list : page.Links) {
+    while (lst_Node<LINK>* node = lst_Find(&list, link)) {
+      lst_Delete(&list, node);
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The kind of an ordinary link from `page` to `target` by where the target
+// stands now.
+uint32_t KindOfLinkTo(const SITE& site, const PAGE& page, const DocumentObject& target) {
+  if (!site.IsWithinSite(target.ObjectURL.get())) return kKindLinkOtherSite;
+  if (target.Level < page.Level) return kKindLinkUpward;
+  if (target.Level == page.Level) return kKindLinkSameLevel;
+  return kKindLinkDeeper;
+}
+
+// Gives every object whose chain of parent pages passes through `top` the
+// level below its parent page, and the links of those pages their page's
+// level + 1.
+void RelevelBelow(SITE& site, const PAGE& top) {
+  using Level = std::optional<int32_t>;  // none: not below `top`
+  auto rule = [](const PAGE*, const Level* parentLevel) {
+    return parentLevel && *parentLevel ? Level(LevelBelow(**parentLevel)) : Level();
+  };
+  PageTree<Level, decltype(rule)> levels(site.Pages.count, rule, Level());
+  levels.Seed(&top, top.Level);
+  auto followPage = [&levels](MapObject* object) {
+    if (!object->ParentPage) return;
+    if (const Level parentLevel = levels.Of(object->ParentPage)) {
+      object->Level = LevelBelow(*parentLevel);
+    }
+  };
+  for (PAGE* page : site.Pages) {
+    if (const Level level = levels.Of(page)) page->Level = *level;
+  }
+  for (IMAGE* image : site.Images) followPage(image);
+  for (GATEWAY* gateway : site.Gateways) followPage(gateway);
+  for (MEDIA* media : site.Media) followPage(media);
+  for (INTERNET* service : site.Internet) followPage(service);
+  for (LINK* link : site.Links) followPage(link);
+}
+
+}  // namespace
+
+int MapObject::SetMainRoute(LINK* link, bool testOnly) {
+  DocumentObject* target = AsDocument(this);
+  PAGE* page = link ? link->ParentPage : nullptr;
+  if (!target || !page || !page->site || link->Referenced != target) return -1;
+  SITE& site = *page->site;
+  if (RecordClass == ObjectClass::kPage) {
+    uint32_t steps = 0;
+    for (const PAGE* p = page; p && steps <= site.Pages.count; p = p->ParentPage, ++steps) {
+      if (p == this) return -1;
+    }
+  }
+  if (testOnly) return 0;
+  PAGE* oldParent = ParentPage;
+  if (oldParent == page) return 0;
+
+  ParentPage = page;
+  Level = LevelBelow(page->Level);
+
+  TakeOutOfPageLists(*page, link);
+  lst_Append(&page->Links[kLinksFirstDiscovery], link);
+  link->SetKind(kKindLinkFirstDiscovery);
+
+  // The old route stays a link of the old parent page, of the kind the new
+  // levels give it. One that stands in none of that page's lists stays where
+  // it is.
+  lst_Node<LINK>* oldRoute = oldParent ? lst_FindByParent(&target->Routes, oldParent) : nullptr;
+  if (oldRoute && oldRoute->data != link) {
+    LINK* former = oldRoute->data;
+    uint32_t kind = former->ObjectType;
+    if (TakeOutOfPageLists(*oldParent, former)) {
+      kind = KindOfLinkTo(site, *oldParent, *target);
+      lst_Append(oldParent->LinksOfKind(kind), former);
+    }
+    former->SetKind(kind);
+  }
+
+  if (auto* moved = As<PAGE>(this)) RelevelBelow(site, *moved);
+  site.bModified = 1;
+  return 0;
+}
+
+int LINK::MakeMainRoute(MapObject* object) {
+  LINK* link = As<LINK>(object);
+  if (!link || !IsLinkKind(link->ObjectType) || !link->Referenced) return -1;
+  return link->Referenced->SetMainRoute(link, false);
+}

@@ -1,0 +1,305 @@
+#pragma once
+// The objects of a site map: pages, images, gateways (server-side programs),
+// media files, internet services, the links between them, the server record
+// and, built on the same bases, the SITE itself (model/site.h).
+//
+// The records are plain structures without virtual operations. Every object
+// but the server record belongs to its SITE through the list of its class and
+// is freed with the SITE; link lists of pages, routes and headings hold
+// pointers only. The full constructors are the Create operations: each makes
+// the object, links it into its SITE's list and returns it (owned by the
+// SITE). The default constructors serve the map reader, which fills the
+// fields and links the objects itself.
+#include <cstdint>
+#include <memory>
+
+#include "model/lists.h"
+#include "model/path_list.h"
+#include "model/string_pool.h"
+#include "types/object_types.h"
+#include "url/url.h"
+#include "url/url_table.h"
+
+struct SITE;
+struct PAGE;
+struct LINK;
+
+// Kind codes, kept in ObjectType. A class is tested by range (below).
+enum ObjectKind : uint32_t {
+  kKindServer = 0x1001,
+  kKindSite = 0x2000,
+  kKindPage = 0x3000,
+  kKindFormPage = 0x3001,           // a page that holds a form
+  kKindLinkWithinPage = 0x4001,     // a reference to the page itself
+  kKindLinkOtherSite = 0x4002,
+  kKindLinkFirstDiscovery = 0x4003, // the target's main route
+  kKindLinkUpward = 0x4004,         // target at a lower level number
+  kKindLinkSameLevel = 0x4005,
+  kKindLinkDeeper = 0x4006,         // target at a higher level number
+  kKindGateway = 0x5000,
+  kKindImage = 0x6000,
+  kKindInternet = 0x7000,           // telnet, snews and schemes without a code
+  kKindFtp = 0x7001,
+  kKindMailto = 0x7002,
+  kKindGopher = 0x7003,
+  kKindNews = 0x7004,
+  kKindWais = 0x7005,
+  kKindMedia = 0x8000,
+};
+
+inline bool IsServerKind(uint32_t kind) { return kind >= 0x1000 && kind < 0x1FFF; }
+inline bool IsSiteKind(uint32_t kind) { return kind >= 0x2000 && kind < 0x2FFF; }
+inline bool IsPageKind(uint32_t kind) { return kind >= 0x3000 && kind < 0x3FFF; }
+inline bool IsLinkKind(uint32_t kind) { return kind >= 0x4000 && kind < 0x4FFF; }
+inline bool IsGatewayKind(uint32_t kind) { return kind >= 0x5000 && kind <= 0x5FFF; }
+inline bool IsImageKind(uint32_t kind) { return kind >= 0x6000 && kind <= 0x6FFF; }
+inline bool IsInternetKind(uint32_t kind) { return kind >= 0x7000 && kind <= 0x7FFF; }
+inline bool IsMediaKind(uint32_t kind) { return kind >= 0x8000 && kind <= 0x8FFF; }
+
+// The level of an object that hangs under an object of `level` (kept at the
+// largest level a damaged document can give).
+inline int32_t LevelBelow(int32_t level) { return level < INT32_MAX ? level + 1 : level; }
+
+// The record type an object was made as (the class number of its kind). It
+// never changes, whatever kind a damaged document gives the object, so that
+// a record is only ever used as what it is.
+enum class ObjectClass : uint8_t {
+  kServer = 1,
+  kSite = 2,
+  kPage = 3,
+  kLink = 4,
+  kGateway = 5,
+  kImage = 6,
+  kInternet = 7,
+  kMedia = 8,
+};
+
+// The base of every object, the SITE and the server record included.
+struct MapObject {
+  MapObject* prev = nullptr;  // links in the SITE's list of the object's class
+  MapObject* next = nullptr;
+  int32_t ObjectNumber = -1;  // -1 until numbered for a save or an export
+  uint32_t ObjectType = 0;    // kind code
+  PAGE* ParentPage = nullptr; // for a link: the page that holds the reference
+  uint8_t bVisible = 1;
+  uint8_t bIsOpen = 0;        // the object's item is expanded in the map tree
+  const ObjectClass RecordClass;
+  int32_t Level = 0;          // depth in the tree of main routes; the home page is 1
+  ObjectTypeHolder ObjectTypeRef;
+  uint8_t bMatched = 0;       // work flags of compare and update
+  uint8_t bChanged = 0;
+  const char* HyperLink = nullptr;  // pooled; for a link the reference's text
+
+  // Gives the object another kind and the display type that goes with it
+  // (a page that turns out to hold a form, a link whose kind a main-route
+  // change decides).
+  void SetKind(uint32_t kind);
+
+  // Makes `link` this object's main route: this object moves under the
+  // link's page. The link becomes a first-discovery link, in that page's
+  // first-discovery list only; the former route from the old parent page
+  // moves, when it stands in one of that page's lists, to its list of the
+  // kind the new levels give it; the levels below this object follow.
+  // Returns -1 when this is no target of the link or a page would become its
+  // own ancestor, else 0; with `testOnly` nothing changes.
+  int SetMainRoute(LINK* link, bool testOnly);
+
+  MapObject(const MapObject&) = delete;
+  MapObject& operator=(const MapObject&) = delete;
+
+ protected:
+  explicit MapObject(ObjectClass recordClass) : RecordClass(recordClass) {}
+  ~MapObject() = default;
+};
+
+// `object` as a T when it was made as one, else null.
+template <class T>
+T* As(MapObject* object) {
+  return object && object->RecordClass == T::kClass ? static_cast<T*>(object) : nullptr;
+}
+
+struct DocumentObject;
+
+// `object` as a DocumentObject (every class but links), else null.
+DocumentObject* AsDocument(MapObject* object);
+
+// The base of every object but links.
+struct DocumentObject : MapObject {
+  std::unique_ptr<CObjectUrl> ObjectURL;  // points back to this object
+  const char* Name = nullptr;             // pooled texts
+  const char* PublicNotes = nullptr;
+  const char* PrivateNotes = nullptr;
+  const char* Owner = nullptr;
+  uint8_t bLocal = 0;     // read from a local file or kept as a local copy
+  uint8_t bShowTo = 1;
+  uint8_t bDynamic = 1;   // a page not analysed yet
+  uint8_t bInstance = 0;  // the object was found
+  uint8_t bFrame = 0;     // first reached through a FRAME tag
+  uint8_t bExcluded = 0;  // refused by robots rules
+  int32_t References = 0;
+  int32_t FetchNumber = -1;  // temp file of the last fetch while held
+  const char* LocalPath = nullptr;
+  const char* SourcePath = nullptr;
+  lst_List<lst_Node<LINK>> Routes;  // the links that reach this object, one per page
+
+  // Gives the object `url` and points the URL back to it.
+  void SetObjectUrl(std::unique_ptr<CObjectUrl> url);
+
+ protected:
+  explicit DocumentObject(ObjectClass recordClass) : MapObject(recordClass) {}
+  ~DocumentObject() = default;
+
+  // The fields every full constructor sets; texts go to the SITE's pool.
+  void SetCommonFields(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
+                       uint32_t kind, const char* name, const char* note, uint8_t local,
+                       uint8_t frame);
+  // LocalPath from the URL under the server record's root.
+  void SetLocalPathUnderServerRoot(SITE& site, const char* defaultName);
+};
+
+// The six link lists of a page, in their order.
+enum PageLinkList : int {
+  kLinksWithinPage,       // 0x4001
+  kLinksFirstDiscovery,   // 0x4003
+  kLinksDeeper,           // 0x4006
+  kLinksSameLevel,        // 0x4005
+  kLinksUpward,           // 0x4004
+  kLinksOtherSite,        // 0x4002
+  kPageLinkLists
+};
+
+using LinkList = lst_List<lst_Node<LINK>>;
+using TextList = lst_List<lst_Node<const char>>;
+
+inline constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
+
+struct PAGE : DocumentObject {
+  static constexpr ObjectClass kClass = ObjectClass::kPage;
+
+  SITE* site = nullptr;
+  const char* Title = nullptr;
+  const char* HTMLVersion = nullptr;
+  const char* Base = nullptr;  // the address of the page's BASE tag
+  uint32_t PageSize = 0;       // kUnknownSize unknown
+  uint32_t TotalSize = 0;      // page and inline images; kUnknownSize when any is unknown
+  uint8_t bIncludeFrom = 1;
+  TextList Headings;
+  LinkList Links[kPageLinkLists];
+  int32_t BrokenLinks = 0;     // links from here to objects not found
+
+  PAGE() : DocumentObject(kClass) {}
+
+  // A page under `parent` (null for the home page). Without a URL one is
+  // made from `address` resolved against the SITE's own URL, in the SITE's
+  // URL table. `name` becomes Name, `note` PublicNotes and HyperLink. A local
+  // page's LocalPath lies under the server record's root, and the size and
+  // time of that file, when it exists, become the page's sizes and the URL's
+  // date.
+  static PAGE* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
+                      const char* address, int32_t level, uint32_t kind, const char* name,
+                      const char* note, uint8_t local, uint8_t frame);
+
+  // The list that holds links of `kind`, or null for a kind that has none.
+  LinkList* LinksOfKind(uint32_t kind);
+};
+
+struct IMAGE : DocumentObject {
+  static constexpr ObjectClass kClass = ObjectClass::kImage;
+
+  const char* AltString = nullptr;
+  uint8_t bIsMap = 0;               // the IMG tag had ISMAP
+  uint8_t bInLine = 0;              // IMG or BODY BACKGROUND, not an anchor
+  DocumentObject* ImageMap = nullptr;  // the anchor target round an ISMAP image
+  int32_t Size = -1;                // bytes, -1 unknown
+
+  IMAGE() : DocumentObject(kClass) {}
+
+  // A local image's Size is that of its file under the server record's root.
+  static IMAGE* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
+                       const char* alt, uint8_t isMap, uint8_t inLine, uint32_t kind,
+                       const char* name, const char* note, uint8_t local, uint8_t frame);
+};
+
+struct GATEWAY : DocumentObject {
+  static constexpr ObjectClass kClass = ObjectClass::kGateway;
+
+  uint16_t Language = 0;    // 0 unknown, 1 "PERL", 2 "C", 3 "Visual Basic"
+  uint8_t bPost = 1;
+  uint16_t ReturnType = 0;  // 0 unknown, 1 "URL", 2 "HTML", 3 "Either URL or HTML"
+
+  GATEWAY() : DocumentObject(kClass) {}
+
+  static GATEWAY* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
+                         int32_t level, uint32_t kind, const char* name, const char* note,
+                         uint8_t local, uint8_t frame);
+};
+
+struct MEDIA : DocumentObject {
+  static constexpr ObjectClass kClass = ObjectClass::kMedia;
+
+  MEDIA() : DocumentObject(kClass) {}
+
+  static MEDIA* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
+                       uint32_t kind, const char* name, const char* note, uint8_t local,
+                       uint8_t frame);
+};
+
+struct INTERNET : DocumentObject {
+  static constexpr ObjectClass kClass = ObjectClass::kInternet;
+
+  INTERNET() : DocumentObject(kClass) {}
+
+  // Kind 0x7000 is refined by the URL's scheme (ftp, mailto, gopher, news,
+  // wais); telnet and snews keep it.
+  static INTERNET* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
+                          int32_t level, uint32_t kind, const char* name, const char* note,
+                          uint8_t local, uint8_t frame);
+};
+
+struct LINK : MapObject {
+  static constexpr ObjectClass kClass = ObjectClass::kLink;
+
+  DocumentObject* Referenced = nullptr;  // the target
+  uint32_t TargetKind = 0;               // the target's kind when the link was made
+  int32_t NumRefs = 0;                   // references from the page to the target
+  uint8_t bVirtual = 0;
+  uint8_t bBetweenSites = 0;
+  const char* RealURL = nullptr;         // the address as written in the page
+
+  LINK() : MapObject(kClass) {}
+
+  // A link from `source` to `target` carrying the reference's text and
+  // address. A target not found counts as a broken link of the source. The
+  // link joins the target's routes unless one from the same page is there.
+  static LINK* Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t targetKind,
+                      uint32_t kind, const char* text, const char* address, uint8_t isVirtual);
+
+  // Makes the link `object` its target's main route (SetMainRoute). Returns
+  // -1 when the object is not a link.
+  static int MakeMainRoute(MapObject* object);
+};
+
+// The map's server record: owned by the map document, not by the SITE. Its
+// texts live in its own pool.
+struct SERVER : DocumentObject {
+  static constexpr ObjectClass kClass = ObjectClass::kServer;
+
+  const char* ServerDomain = nullptr;  // the host name
+  uint8_t ServerIPAddress[4] = {};
+  const char* ServerRoot = nullptr;    // the site's directory on the server
+  const char* HomeFile = nullptr;      // the home page's file name
+  std::unique_ptr<CUrlTable> UrlTable;
+  StringPool Pool;
+  TextList Texts;                      // carried in map documents
+  std::unique_ptr<PathList> PathLists[2];
+  const char* MimeVersion = nullptr;
+  const char* ServerSoftware = nullptr;
+
+  // For the map reader: every text null, the address 0.
+  SERVER();
+  // Name = domain, PublicNotes = note, ServerDomain = host; the object URL is
+  // "http://" and the host.
+  SERVER(uint32_t kind, const char* domain, const char* note, uint8_t local, const char* hostName,
+         const uint8_t address[4], const char* serverRoot, const char* homeFile);
+  ~SERVER() = default;
+};

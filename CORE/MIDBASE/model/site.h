@@ -1,0 +1,140 @@
+#pragma once
+// SITE: the map of one explored site and the in-memory form of a Vistrel
+// document. It owns everything of the map but the server record: the six
+// object lists, the string pool, the URL table, the HTML scanner, the filter
+// and label sets, the robots rules and the exploration state. Destroying it
+// frees every object of the map.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "html/html_scanner.h"
+#include "model/map_objects.h"
+#include "model/standins.h"
+
+struct SITE : DocumentObject {
+  static constexpr ObjectClass kClass = ObjectClass::kSite;
+
+  SERVER* Server = nullptr;  // owned by the map document
+  PAGE* HomePage = nullptr;
+  std::unique_ptr<CUrlTable> UrlTable;  // on Pool
+  CHtmlScanner Scanner;
+  const char* SiteRoot = nullptr;  // the site's root as given when the map was made
+  StringPool Pool;
+  const char* RootPath = nullptr;  // folder of the local copies: slashes, no trailing one
+  std::unique_ptr<PathList> GatewayDirs;
+  LinkList VisitQueue;  // links whose targets wait to be visited
+  uint8_t bCarried = 0;  // carried in documents; 0 in every map made here
+  uint8_t bKeepCopies = 0;
+  uint8_t bDosNames = 0;  // mirrored file names in 8.3 form
+  uint8_t bCheckExternal = 0;
+  uint8_t bAllowExpansion = 1;
+  uint8_t bLinksAsIcons = 0;
+  uint8_t bModified = 1;
+  uint8_t bObeyRobots = 1;
+  int32_t PageLimit = -1;  // -1 no limit
+  int32_t LevelLimit = -1;
+  CDisplayFilter DisplayFilter;
+  CPublishFilter PublishFilter;
+  CSearchFilter SearchFilter;
+  CLabelSet LabelSet;
+  std::unique_ptr<CompareWorkRecord> CompareWork;  // only during a compare
+  std::unique_ptr<VerifyWorkRecord> VerifyWork;    // only during a verification
+  const FieldTypeTable* FieldTypes = nullptr;      // only while a document is read
+  // The objects read from a document by number (slot 0 none); only while one
+  // is read.
+  std::vector<MapObject*> ON2PTable;
+  std::unique_ptr<CRobotRules> RobotRules;
+  lst_List<PAGE> Pages;
+  lst_List<IMAGE> Images;
+  lst_List<GATEWAY> Gateways;
+  lst_List<MEDIA> Media;
+  lst_List<INTERNET> Internet;
+  lst_List<LINK> Links;
+  int32_t CreationTime = -1;  // seconds since 1970
+  int32_t CompareTime = -1;
+  int32_t ThirdTime = -1;     // carried in documents only
+  uint8_t bPublished = 0;     // read from a server's published map
+
+  // An empty map for the map reader; it becomes the current SITE.
+  SITE();
+  // Frees every object (links, internet services, media, gateways, images,
+  // then pages) before the pool, the URL table and the rest. The current
+  // SITE is cleared when it is this one.
+  ~SITE();
+
+  // The common start of a new map: a fresh pool, URL table and gateway list
+  // (what the map held is freed first), the given kind, flags and texts,
+  // the root path with slashes and without a trailing separator, the
+  // creation time now. The map becomes the current SITE. Returns 0.
+  int Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkExternal,
+           const char* name, const char* publicNotes, const char* siteRoot,
+           const char* rootPath);
+
+  // A home path split into its directory and file, backslashes turned into
+  // slashes. Without a given file, a path without a slash is the file (and
+  // there is no directory), and a path whose last slash stands before its
+  // last dot, not at its end, is cut at that slash. One trailing slash is
+  // dropped from the directory.
+  struct HomePath {
+    bool hasDirectory = false;
+    std::string directory;
+    std::string file;
+  };
+  static HomePath SplitHomePath(const char* path, const char* file);
+
+  // The first object of the class whose URL is equal to `url`, or null.
+  PAGE* FindPage(const CUrl* url) const;
+  IMAGE* FindImage(const CUrl* url) const;
+  GATEWAY* FindGateway(const CUrl* url) const;
+  MEDIA* FindMedia(const CUrl* url) const;
+  INTERNET* FindInternet(const CUrl* url) const;
+  // The first link that matches a link of another map: by the URLs of its
+  // page and target, or, by numbers, by its kind and the numbers of its page
+  // and target (the other link, its page and its target all numbered); in
+  // both cases with the same RealURL text.
+  LINK* FindLink(const LINK& other, bool byNumbers) const;
+
+  // The number of media objects. Unless audio, video and application are
+  // all null, the given counters are set to the media by content kind:
+  // application 0x2000-0x2FFF, video 0x4000-0x4FFF, audio 0x5000-0x5FFF, text
+  // 0x0001-0x0FFF; other kinds count nowhere.
+  uint32_t CountMedia(uint32_t* audio, uint32_t* video, uint32_t* application,
+                      uint32_t* text) const;
+
+  // Numbers the objects for a save or an export: 1 upward across pages,
+  // images, gateways, media, internet services, then links, -1 for an object
+  // left out. An object is numbered when the mode takes it (0 every object;
+  // 1 and 5 the display filter, 3 the publish filter, 4 the search filter;
+  // others none) and its parent page is numbered; objects on a parent cycle
+  // are left out. A link is left out with its page or target, and otherwise
+  // numbered when the mode takes it or it is its target's main route. The
+  // counts come in the order pages, images, gateways, internet services,
+  // media, links. Returns 0.
+  int NumberObjects(int mode, std::array<uint32_t, 6>& counts);
+
+  // True when `url` lies within the site (the map's own URL).
+  bool IsWithinSite(const CUrl* url) const;
+
+ private:
+  bool TakenByMode(int mode, const MapObject* object) const;
+  void FreeObjects();
+};
+
+// The map most recently made or initialised, or null.
+SITE* CurrentSite();
+
+// Sets of record classes that a number read from a document may name.
+using ClassMask = uint32_t;
+constexpr ClassMask ClassBit(ObjectClass c) { return 1u << static_cast<unsigned>(c); }
+inline constexpr ClassMask kTargetClasses =
+    ClassBit(ObjectClass::kPage) | ClassBit(ObjectClass::kImage) |
+    ClassBit(ObjectClass::kGateway) | ClassBit(ObjectClass::kMedia) |
+    ClassBit(ObjectClass::kInternet);
+
+// The object read under `number` from a document (`site`'s ON2P table):
+// null for 0. Returns 0, or -1 when no object was read under the number or
+// it is not of a class in `expected`; the reader then refuses the document.
+int ON2P(const SITE& site, uint32_t number, ClassMask expected, MapObject** object);

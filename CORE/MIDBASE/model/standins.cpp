@@ -1,0 +1,3 @@
+#include "model/standins.h"
+
+bool CTypeFlagSet::IsVisible(const MapObject*, bool) const { return false; }

@@ -1,0 +1,175 @@
+// Changing an object's main route: the tree, the link lists and kinds of the
+// two routes, and the levels below the moved object.
+#include <gtest/gtest.h>
+
+#include "model/site.h"
+#include "model_test_util.h"
+
+namespace {
+
+bool Holds(const LinkList& list, const LINK* link) {
+  return lst_Find(&list, link) != nullptr;
+}
+
+int ListsHolding(const PAGE& page, const LINK* link) {
+  int lists = 0;
+  for (const LinkList& list : page.Links) lists += Holds(list, link) ? 1 : 0;
+  return lists;
+}
+
+// home(1) ─ a(2) ─ b(3)
+//        └ c(2) ─ d(3) ─ e(4), with the image i(3) under c
+// b holds an upward link to c; d and e link back to c.
+class MainRoute : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = map.Page("index.html");
+    a = map.Child("a.html", home);
+    b = map.Child("b.html", a);
+    c = map.Child("c.html", home);
+    d = map.Child("d.html", c);
+    e = map.Child("e.html", d);
+    i = map.Image("i.gif", c);
+    cToI = map.Link(c, i, kKindLinkFirstDiscovery);
+    homeToC = c->Routes.head->data;
+    bToC = map.Link(b, c, kKindLinkUpward);
+    dToC = map.Link(d, c, kKindLinkUpward);
+    map.site->bModified = 0;
+  }
+
+  TestMap map;
+  PAGE *home, *a, *b, *c, *d, *e;
+  IMAGE* i;
+  LINK *cToI, *homeToC, *bToC, *dToC;
+};
+
+TEST_F(MainRoute, TheTargetMovesUnderTheLinksPageWithEverythingBelowIt) {
+  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->ParentPage, b);
+  EXPECT_EQ(c->Level, 4);
+  EXPECT_EQ(d->Level, 5);
+  EXPECT_EQ(e->Level, 6);
+  EXPECT_EQ(i->Level, 5);
+  EXPECT_EQ(cToI->Level, 5);             // links follow their page
+  EXPECT_EQ(dToC->Level, 6);
+  EXPECT_EQ(dToC->ObjectType, kKindLinkUpward);  // kinds below stay
+  EXPECT_EQ(a->Level, 2);                // outside the subtree nothing moves
+  EXPECT_EQ(b->Level, 3);
+  EXPECT_EQ(map.site->bModified, 1);
+
+  // The new route is a first-discovery link of b, in that list only.
+  EXPECT_EQ(bToC->ObjectType, kKindLinkFirstDiscovery);
+  EXPECT_EQ(TypeCode(*bToC), 0x102);  // "Link/Hierarchy"
+  EXPECT_TRUE(Holds(b->Links[kLinksFirstDiscovery], bToC));
+  EXPECT_EQ(ListsHolding(*b, bToC), 1);
+  // The old route stays home's, as a deeper link: c is now below home.
+  EXPECT_EQ(homeToC->ObjectType, kKindLinkDeeper);
+  EXPECT_EQ(TypeCode(*homeToC), 0x104);  // "Link/Below"
+  EXPECT_TRUE(Holds(home->Links[kLinksDeeper], homeToC));
+  EXPECT_EQ(ListsHolding(*home, homeToC), 1);
+  EXPECT_EQ(c->Routes.count, 3u);  // routes are who reaches c: unchanged
+}
+
+TEST_F(MainRoute, APageCannotComeUnderItselfOrItsDescendants) {
+  LINK* eToC = map.Link(e, c, kKindLinkUpward);
+  LINK* cToC = map.Link(c, c, kKindLinkWithinPage);
+  for (LINK* link : {dToC, eToC, cToC}) {
+    EXPECT_EQ(c->SetMainRoute(link, true), -1);
+    EXPECT_EQ(c->SetMainRoute(link, false), -1);
+    EXPECT_EQ(LINK::MakeMainRoute(link), -1);
+  }
+  EXPECT_EQ(c->ParentPage, home);
+  EXPECT_EQ(dToC->ObjectType, kKindLinkUpward);
+  EXPECT_EQ(map.site->bModified, 0);
+}
+
+TEST_F(MainRoute, TheTestFormAndTheCurrentRouteChangeNothing) {
+  EXPECT_EQ(c->SetMainRoute(bToC, true), 0);
+  EXPECT_EQ(c->SetMainRoute(homeToC, false), 0);
+  EXPECT_EQ(c->ParentPage, home);
+  EXPECT_EQ(c->Level, 2);
+  EXPECT_EQ(bToC->ObjectType, kKindLinkUpward);
+  EXPECT_TRUE(Holds(b->Links[kLinksUpward], bToC));
+  EXPECT_TRUE(Holds(home->Links[kLinksFirstDiscovery], homeToC));
+  EXPECT_EQ(map.site->bModified, 0);
+}
+
+TEST_F(MainRoute, OnlyTheTargetOfALinkCanTakeItAsRoute) {
+  EXPECT_EQ(a->SetMainRoute(bToC, false), -1);
+  EXPECT_EQ(bToC->SetMainRoute(bToC, false), -1);  // a link is nobody's target
+  EXPECT_EQ(c->SetMainRoute(nullptr, false), -1);
+  EXPECT_EQ(LINK::MakeMainRoute(c), -1);
+  EXPECT_EQ(LINK::MakeMainRoute(nullptr), -1);
+  EXPECT_EQ(c->ParentPage, home);
+}
+
+TEST_F(MainRoute, MakeMainRouteActsOnTheLinksTarget) {
+  EXPECT_EQ(LINK::MakeMainRoute(bToC), 0);
+  EXPECT_EQ(c->ParentPage, b);
+  bToC->ObjectType = 0x4FFF;  // outside the link range
+  EXPECT_EQ(LINK::MakeMainRoute(bToC), -1);
+}
+
+TEST_F(MainRoute, AnOldParentWithoutAListedRouteKeepsItWhereItIs) {
+  // As round an image map: the first-discovery entry is gone, the link stays.
+  lst_Node<LINK>* entry = lst_Find(&home->Links[kLinksFirstDiscovery], homeToC);
+  ASSERT_NE(entry, nullptr);
+  lst_Delete(&home->Links[kLinksFirstDiscovery], entry);
+  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->ParentPage, b);
+  EXPECT_EQ(ListsHolding(*home, homeToC), 0);
+  EXPECT_EQ(homeToC->ObjectType, kKindLinkFirstDiscovery);
+  EXPECT_TRUE(Holds(b->Links[kLinksFirstDiscovery], bToC));
+}
+
+TEST_F(MainRoute, ATargetWithoutParentTakesItsFirstRoute) {
+  c->ParentPage = nullptr;  // as a damaged document may leave it
+  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->ParentPage, b);
+  EXPECT_EQ(d->Level, 5);
+  EXPECT_TRUE(Holds(home->Links[kLinksFirstDiscovery], homeToC));
+}
+
+TEST_F(MainRoute, ParentCyclesAboveTheNewPageDoNotHangTheChange) {
+  a->ParentPage = b;  // a and b are each other's parents
+  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->ParentPage, b);
+  EXPECT_EQ(d->Level, 5);
+}
+
+TEST(MainRouteKinds, TheOldRouteTakesTheKindOfTheTargetsNewPlace) {
+  // home(1) ─ a(2) ─ o(3) ─ t(4); q(3) under a; p(2) under home.
+  struct Case {
+    const char* newParent;
+    const char* target;
+    uint32_t oldRouteKind;
+    PageLinkList list;
+    uint16_t oldRouteType;  // its display type, typed again by the new kind
+  } cases[] = {
+      {"index.html", "t.html", kKindLinkUpward, kLinksUpward, 0x103},    // t at 2, o at 3
+      {"a.html", "t.html", kKindLinkSameLevel, kLinksSameLevel, 0x105},  // t at 3
+      {"q.html", "t.html", kKindLinkDeeper, kLinksDeeper, 0x104},        // t at 4
+      {"q.html", "http://other.example/t.html", kKindLinkOtherSite, kLinksOtherSite, 0x106},
+  };
+  for (const Case& c : cases) {
+    TestMap map;
+    PAGE* home = map.Page("index.html");
+    PAGE* a = map.Child("a.html", home);
+    PAGE* o = map.Child("o.html", a);
+    PAGE* q = map.Child("q.html", a);
+    PAGE* t = map.Child(c.target, o);
+    LINK* oldRoute = t->Routes.head->data;
+    PAGE* parent = map.site->FindPage(map.Address(c.newParent).get());
+    ASSERT_NE(parent, nullptr);
+    (void)q;
+    LINK* route = map.Link(parent, t, kKindLinkDeeper);
+    EXPECT_EQ(LINK::MakeMainRoute(route), 0) << c.newParent;
+    EXPECT_EQ(oldRoute->ObjectType, c.oldRouteKind) << c.newParent << " " << c.target;
+    EXPECT_EQ(TypeCode(*oldRoute), c.oldRouteType) << c.newParent << " " << c.target;
+    EXPECT_EQ(TypeCode(*route), 0x102);
+    EXPECT_TRUE(Holds(o->Links[c.list], oldRoute)) << c.newParent << " " << c.target;
+    EXPECT_EQ(ListsHolding(*o, oldRoute), 1);
+  }
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// The smallest forms of the engine's filters, label set, robots rules and
-// work records that the map model needs while those modules are built. Each
-// keeps the name and the interface its module gives; the module's own header
-// takes this one's place.
+// The smallest forms of the engine's filters, label set and work records
+// that the map model needs while those modules are built. Each keeps the
+// name and the interface its module gives; the module's own header takes
+// this one's place.
+#include "robot/robot_rules.h"
 
 struct MapObject;
 
@@ -35,9 +36,8 @@ class CLabelSet {
   int InitDefaults() { return 0; }
 };
 
-// ---- Robots rules, work records, field types -----------------------------
+// ---- Work records, field types -------------------------------------------
 
-class CRobotRules {};
 struct CompareWorkRecord {};
 struct VerifyWorkRecord {};
 struct FieldTypeTable;

@@ -5,7 +5,11 @@
 #include <memory>
 #include <string_view>
 
+#include "analysis/local_copy.h"
+#include "fetch/fetch_files.h"
 #include "fetch/fetch_identity.h"
+#include "fetch/http_fetch.h"
+#include "model/site.h"
 
 namespace {
 
@@ -141,6 +145,28 @@ void CRobotRules::SetRoot(const char* root) {
   siteRoot_ = root ? root : "";
   if (std::count(siteRoot_.begin(), siteRoot_.end(), '/') < 3) siteRoot_ += '/';
   robotsUrl_ = Join(siteRoot_, "robots.txt");
+}
+
+int32_t CRobotRules::Load(const char* root, SITE& map) {
+  SetRoot(root);
+  HeaderInfo header;
+  FetchJob job;
+  job.url = robotsUrl_;
+  job.header = &header;
+  fetchResult_ = HttpFetch(job);
+  if (fetchResult_ < 0) {
+    noRules_ = 1;
+    records_.clear();
+    active_ = -1;
+    return fetchResult_;
+  }
+  noRules_ = 0;
+  const std::string path = TempFilePath(fetchResult_);
+  const int32_t parsed = Parse(path);
+  const bool kept = map.bKeepCopies && map.RootPath && *map.RootPath &&
+                    MoveIntoTree(path, map.RootPath, "robots.txt");
+  if (!kept) DeleteTempFile(fetchResult_);
+  return parsed;
 }
 
 int32_t CRobotRules::Read(const char* root, const char* path) {

@@ -1,43 +1,10 @@
 #pragma once
-// The smallest forms of the engine's filters, label set and work records
-// that the map model needs while those modules are built. Each keeps the
-// name and the interface its module gives; the module's own header takes
-// this one's place.
+// The smallest forms of the engine's work records that the map model needs
+// while those modules are built. Each keeps the name and the interface its
+// module gives; the module's own header takes this one's place.
 #include "robot/robot_rules.h"
 
-struct MapObject;
-
-// ---- Filters and labels ------------------------------------------------
-
-// Per display type, whether objects and links to them are shown. Without
-// entries nothing is shown.
-class CTypeFlagSet {
- public:
-  bool IsVisible(const MapObject* object, bool asRoute) const;
-};
-
-class CDisplayFilter : public CTypeFlagSet {
- public:
-  int InitDefaults() { return 0; }
-};
-
-class CPublishFilter : public CTypeFlagSet {
- public:
-  int InitDefaults() { return 0; }
-};
-
-class CSearchFilter : public CTypeFlagSet {
- public:
-  int InitDefaults() { return 0; }
-};
-
-class CLabelSet {
- public:
-  int InitDefaults() { return 0; }
-};
-
-// ---- Work records, field types -------------------------------------------
+// ---- Work records --------------------------------------------------------
 
 struct CompareWorkRecord {};
 struct VerifyWorkRecord {};
-struct FieldTypeTable;

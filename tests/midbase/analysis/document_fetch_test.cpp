@@ -366,6 +366,32 @@ TEST_F(ObjectFetch, AFailedMoveKeepsTheDocument) {
   EXPECT_TRUE(FetchSession::TempFileNames().empty());
 }
 
+TEST_F(ObjectFetch, AFetchedPageThatCannotBeReadIsStillReleased) {
+  UseMap(0);
+  // Services that take the delivered file away as soon as the fetch reports.
+  struct Vanishing : PromptRecorder {
+    void SetStatusPrompt(const char* text) override {
+      const std::string prompt = text;
+      const std::string accessed = "ACCESSED!";
+      if (prompt.size() < accessed.size() ||
+          prompt.compare(prompt.size() - accessed.size(), accessed.size(), accessed) != 0) {
+        return;
+      }
+      std::string folder;
+      GetCacheFolder(folder);
+      for (const std::string& name : FetchSession::TempFileNames()) fs::remove(fs::path(folder) / name);
+    }
+  } vanishing;
+  SetEngineServices(&vanishing);
+  PAGE* page = Page(Url("/index.html"));
+  EXPECT_EQ(page->Analyse(false, false), 6);
+  SetEngineServices(&session.services);
+  EXPECT_EQ(page->bInstance, 0);
+  EXPECT_EQ(page->bDynamic, 0);
+  EXPECT_EQ(page->LocalPath, nullptr);
+  EXPECT_EQ(page->FetchNumber, -1);
+}
+
 TEST_F(ObjectFetch, ReleaseDeletesOnlyTempCopies) {
   UseMap(0);
   const std::string userFile = (scratch / "notes.html").string();

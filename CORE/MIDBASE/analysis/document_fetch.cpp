@@ -143,7 +143,8 @@ void RecordAnswer(CObjectUrl& url, SITE& map, const HeaderInfo& header) {
   if (!header.location.empty()) url.AddRedirect(header.location.c_str());
 
   SERVER* server = map.Server;
-  if (!server || !map.ObjectURL || !SameHostAndPort(url.Effective(), map.ObjectURL->Effective())) return;
+  if (!server || !map.ObjectURL || !SameHostAndPort(url.Effective(), map.ObjectURL->Effective()))
+    return;
   if (server->MimeVersion) server->MimeVersion = server->Pool.Intern(header.mimeVersion.c_str());
   if (server->ServerSoftware) server->ServerSoftware = server->Pool.Intern(header.server.c_str());
 }
@@ -190,7 +191,8 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   if (result < 0) {
     // A body over the fetch layer's cap: an image or a media file is found
     // all the same, without a copy.
-    const bool found = job.overCap && (RecordClass == ObjectClass::kImage || RecordClass == ObjectClass::kMedia);
+    const bool found =
+        job.overCap && (RecordClass == ObjectClass::kImage || RecordClass == ObjectClass::kMedia);
     bInstance = found ? 1 : 0;
     return found;
   }
@@ -225,7 +227,8 @@ const char* DocumentObject::StoreMirrorCopy(SITE& map) {
   const std::string root = map.RootPath ? map.RootPath : "";
   if (map.bKeepCopies && !root.empty() && url && map.IsWithinSite(url)) {
     const std::string name = url->PathText(root.c_str(), "index");
-    if (name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 && name[root.size()] == '/') {
+    if (name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 &&
+        name[root.size()] == '/') {
       std::string relative = name.substr(root.size() + 1);
       const char* file = url->Effective().File();
       if (!file || !*file) relative = extended(relative);
@@ -238,7 +241,8 @@ const char* DocumentObject::StoreMirrorCopy(SITE& map) {
   if (kept.empty()) {
     // An ordinary temp copy: the temp file under the extension of its kind.
     const auto slash = present.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : present.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : present.substr(0, slash + 1);
     std::string name = extended(present.substr(folder.size()));
     if (map.bDosNames) ShortenTo83(name);
     const std::string target = folder + name;

@@ -1,13 +1,13 @@
 #include "analysis/local_copy.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -82,7 +82,8 @@ bool CopyInto(const std::string& from, int folder, const std::string& name) {
   Fd source(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
   if (!source || ::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const std::string part = ".orvale-move-" + std::to_string(::getpid()) + "-" + std::to_string(++moveCounter);
+  const std::string part =
+      ".orvale-move-" + std::to_string(::getpid()) + "-" + std::to_string(++moveCounter);
   Fd target(::openat(folder, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      st.st_mode & 0777));
   if (!target) return false;
@@ -153,17 +154,20 @@ int MakeDirectories(std::string& path) {
 }
 
 bool IsCheckedRelativeName(std::string_view relative) {
-  if (relative.empty() || relative.size() >= PATH_MAX || relative.find('\0') != std::string_view::npos) {
+  if (relative.empty() || relative.size() >= PATH_MAX ||
+      relative.find('\0') != std::string_view::npos) {
     return false;
   }
   for (std::string_view segment : Segments(relative)) {
-    if (segment.empty() || segment == "." || segment == ".." || segment.size() > NAME_MAX) return false;
+    if (segment.empty() || segment == "." || segment == ".." || segment.size() > NAME_MAX)
+      return false;
   }
   return true;
 }
 
 bool MoveIntoTree(const std::string& from, const std::string& root, const std::string& relative) {
-  if (root.empty() || root.size() + relative.size() + 1 >= PATH_MAX || !IsCheckedRelativeName(relative)) {
+  if (root.empty() || root.size() + relative.size() + 1 >= PATH_MAX ||
+      !IsCheckedRelativeName(relative)) {
     return false;
   }
   std::string rootFolder = root + "/";
@@ -173,14 +177,16 @@ bool MoveIntoTree(const std::string& from, const std::string& root, const std::s
   for (size_t at = 0; folder && at + 1 < segments.size(); ++at) {
     const std::string segment(segments[at]);
     if (::mkdirat(folder.get(), segment.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    folder = Fd(::openat(folder.get(), segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    folder = Fd(
+        ::openat(folder.get(), segment.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
   return folder && MoveInto(from, folder.get(), std::string(segments.back()));
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {
   const auto slash = to.rfind('/');
-  const std::string folderPath = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+  const std::string folderPath =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
   const std::string name = slash == std::string::npos ? to : to.substr(slash + 1);
   Fd folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return folder && !name.empty() && MoveInto(from, folder.get(), name);

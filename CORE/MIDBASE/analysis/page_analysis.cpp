@@ -24,7 +24,7 @@ constexpr int kCannotOpen = 6;
 constexpr const char kNotePrefix[] = "Initial Ambrelle Analysis - ";
 
 // The lists searched for a link to a known target, in this order.
-constexpr PageLinkList kSearchOrder[] = {kLinksFirstDiscovery, kLinksSameLevel, kLinksUpward,
+constexpr PageLinkList kSearchOrder[] = {kLinksFirstDiscovery, kLinksSameLevel,  kLinksUpward,
                                          kLinksDeeper,         kLinksWithinPage, kLinksOtherSite};
 
 bool IsRegularFile(const char* path) {
@@ -52,12 +52,18 @@ std::string NoteText() {
   return std::string(kNotePrefix) + now;
 }
 
-// A reference resolved in the map's URL table: the table's record and the
-// flags that the reference itself parsed to.
+// A reference resolved in the map's URL table: a record that this
+// resolution registered (belonging to nobody yet), or the table's record
+// that was there; and the flags that the reference itself parsed to.
 struct Resolved {
-  CObjectUrl* url = nullptr;
+  std::unique_ptr<CObjectUrl> made;
+  CObjectUrl* registered = nullptr;
   uint16_t flags = 0;
-  bool made = false;  // a record this resolution registered, belonging to nobody yet
+
+  explicit operator bool() const { return made || registered; }
+  const CObjectUrl& Url() const { return made ? *made : *registered; }
+  // Hands the record over to AddReference, which keeps a new one.
+  CObjectUrl* Give() { return made ? made.release() : registered; }
 };
 
 // The state of one page's analysis.
@@ -152,22 +158,23 @@ class PageReader {
     if (!action) return;
     const auto method = Attr(kHtmlAttrMethod);
     Resolved target = Resolve(*action, nullptr);
-    if (!target.url) return;
-    page_.AddReference(target.url, kKindGateway, method ? method->c_str() : nullptr, action->c_str(),
-                       action->c_str(), 0, 0, 0);
+    if (!target) return;
+    page_.AddReference(target.Give(), kKindGateway, method ? method->c_str() : nullptr,
+                       action->c_str(), action->c_str(), 0, 0, 0);
   }
 
   void ImageReference(uint32_t attrId, bool isMap, const std::optional<std::string>& alt) {
     const auto src = Attr(attrId);
     if (!src) return;
     Resolved target = Resolve(*src, nullptr);
-    if (!target.url) return;
-    IMAGE* image = As<IMAGE>(page_.AddReference(target.url, kKindImage, "", src->c_str(),
+    if (!target) return;
+    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), kKindImage, "", src->c_str(),
                                                 alt ? alt->c_str() : nullptr, isMap ? 1 : 0, 1, 0));
     if (!image) return;
     if (isMap) MapImage(*image);
     if (page_.TotalSize != kUnknownSize) {
-      page_.TotalSize = image->Size < 0 ? kUnknownSize : page_.TotalSize + static_cast<uint32_t>(image->Size);
+      page_.TotalSize =
+          image->Size < 0 ? kUnknownSize : page_.TotalSize + static_cast<uint32_t>(image->Size);
     }
   }
 
@@ -192,8 +199,8 @@ class PageReader {
     if (!src) return;
     const auto codeClass = Attr(kHtmlAttrClass);
     Resolved target = Resolve(*src, nullptr);
-    if (!target.url) return;
-    anchor_ = page_.AddReference(target.url, kKindMedia, src->c_str(),
+    if (!target) return;
+    anchor_ = page_.AddReference(target.Give(), kKindMedia, src->c_str(),
                                  codeClass ? codeClass->c_str() : nullptr, "", 0, 0, 0);
   }
 
@@ -207,8 +214,8 @@ class PageReader {
       address += *code;
     }
     Resolved target = Resolve(address, nullptr);
-    if (!target.url) return;
-    anchor_ = page_.AddReference(target.url, kKindMedia, address.c_str(), "", "", 0, 0, 0);
+    if (!target) return;
+    anchor_ = page_.AddReference(target.Give(), kKindMedia, address.c_str(), "", "", 0, 0, 0);
   }
 
   void GeneralReference(uint32_t tag) {
@@ -227,16 +234,16 @@ class PageReader {
 
     const CUrl* own = map_.ObjectURL ? &map_.ObjectURL->Effective() : nullptr;
     Resolved target = Resolve(*href, own ? own->File() : nullptr);
-    if (!target.url) return;
+    if (!target) return;
     if (target.flags & kUrlSameDocument) {
+      // A fragment of this very page; a record made for it goes again.
       LINK* link = LINK::Create(map_, page_, page_, page_.ObjectType, kKindLinkWithinPage, textPtr,
                                 href->c_str(), 0);
       lst_Append(&page_.Links[kLinksWithinPage], link);
-      if (target.made) delete target.url;
       return;
     }
-    anchor_ = page_.AddReference(target.url, KindOfReference(*target.url), textPtr, href->c_str(), "", 0,
-                                 0, frame_);
+    const uint32_t kind = KindOfReference(target.Url());
+    anchor_ = page_.AddReference(target.Give(), kind, textPtr, href->c_str(), "", 0, 0, frame_);
   }
 
   // What an anchor's target is, by its scheme and its content kind.
@@ -257,13 +264,13 @@ class PageReader {
     if (!result) return resolved;
     resolved.flags = made->Flags();
     if (result == made.get()) {
-      resolved.url = made.release();
-      resolved.made = true;
+      resolved.made = std::move(made);
       return resolved;
     }
     auto* registered = dynamic_cast<CObjectUrl*>(result);
-    if (registered && registered != map_.ObjectURL.get() && registered->Owner() == map_.UrlTable.get()) {
-      resolved.url = registered;
+    if (registered && registered != map_.ObjectURL.get() &&
+        registered->Owner() == map_.UrlTable.get()) {
+      resolved.registered = registered;
     }
     return resolved;
   }
@@ -284,10 +291,12 @@ void FindLocalPage(PAGE& page, SITE& map) {
   if (page.LocalPath || !page.ObjectURL) return;
   CObjectUrl& url = *page.ObjectURL;
   const char* root = map.Server ? map.Server->ServerRoot : nullptr;
-  page.LocalPath = map.Pool.Intern(url.PathText(root, map.Server ? map.Server->HomeFile : nullptr).c_str());
+  page.LocalPath =
+      map.Pool.Intern(url.PathText(root, map.Server ? map.Server->HomeFile : nullptr).c_str());
   uint64_t size = 0;
   int64_t modified = 0;
-  const bool present = IsRegularFile(page.LocalPath) && FileSizeAndTime(page.LocalPath, &size, &modified) == 0;
+  const bool present =
+      IsRegularFile(page.LocalPath) && FileSizeAndTime(page.LocalPath, &size, &modified) == 0;
   url.size = present ? static_cast<uint32_t>(size) : 0;
   url.date = present ? static_cast<int32_t>(modified) : 0;
   url.status = present ? kUrlLocalPresent : kUrlLocalMissing;
@@ -305,6 +314,7 @@ LINK* PAGE::FindLinkTo(const LinkList& list, const DocumentObject* target) {
 DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* text,
                                    const char* address, const char* name, uint8_t isMap,
                                    uint8_t inLine, uint8_t frame) {
+  if (!url || !site) return nullptr;
   SITE& map = *site;
   DocumentObject* target = AsDocument(url->object);
   if (!target) {
@@ -313,24 +323,29 @@ DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* t
     std::unique_ptr<CObjectUrl> owned(url);
     switch (kind) {
       case kKindPage:
-        target = PAGE::Create(map, this, std::move(owned), nullptr, level, kKindPage, name, text, local, frame);
+        target = PAGE::Create(map, this, std::move(owned), nullptr, level, kKindPage, name, text,
+                              local, frame);
         break;
       case kKindGateway:
-        target = GATEWAY::Create(map, this, std::move(owned), level, kKindGateway, name, text, local, frame);
+        target = GATEWAY::Create(map, this, std::move(owned), level, kKindGateway, name, text,
+                                 local, frame);
         break;
       case kKindImage:
-        target = IMAGE::Create(map, this, std::move(owned), level, name, isMap, inLine, kKindImage, nullptr,
-                               text, local, frame);
+        target = IMAGE::Create(map, this, std::move(owned), level, name, isMap, inLine, kKindImage,
+                               nullptr, text, local, frame);
         break;
       case kKindInternet:
-        target = INTERNET::Create(map, this, std::move(owned), level, kKindInternet, name, text, local, frame);
+        target = INTERNET::Create(map, this, std::move(owned), level, kKindInternet, name, text,
+                                  local, frame);
         break;
       default:
-        target = MEDIA::Create(map, this, std::move(owned), level, kKindMedia, name, text, local, frame);
+        target =
+            MEDIA::Create(map, this, std::move(owned), level, kKindMedia, name, text, local, frame);
         break;
     }
     target->PrivateNotes = map.Pool.Intern(NoteText().c_str());
-    LINK* link = LINK::Create(map, *this, *target, target->ObjectType, kKindLinkFirstDiscovery, text, address, 0);
+    LINK* link = LINK::Create(map, *this, *target, target->ObjectType, kKindLinkFirstDiscovery,
+                              text, address, 0);
     lst_Append(&Links[kLinksFirstDiscovery], link);
     return target;
   }
@@ -345,7 +360,7 @@ DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* t
   if (target == this) {
     linkKind = kKindLinkWithinPage;
   } else if (map.IsWithinSite(target->ObjectURL.get())) {
-    linkKind = target->Level < Level ? kKindLinkUpward
+    linkKind = target->Level < Level    ? kKindLinkUpward
                : target->Level == Level ? kKindLinkSameLevel
                                         : kKindLinkDeeper;
   }
@@ -355,6 +370,7 @@ DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* t
 }
 
 int PAGE::Analyse(bool queueChildren, bool skipRobots) {
+  if (!site) return kCannotOpen;
   SITE& map = *site;
   if (bDynamic) {
     if (!bLocal) {

@@ -23,8 +23,8 @@ std::string RobotProductToken() {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -44,8 +44,8 @@ std::string Join(std::string_view first, std::string_view second) {
 // and the rest of it (path and query) that the rules are matched against.
 struct SiteAddress {
   bool http = false;
-  std::string host;  // lower case, without user information
-  std::string port;  // "80" when absent
+  std::string host;       // lower case, without user information
+  std::string port;       // "80" when absent
   std::string_view path;  // from its "/", "/" when empty
 };
 
@@ -59,13 +59,15 @@ SiteAddress SplitAddress(std::string_view text) {
   std::string_view authority = rest.substr(0, authorityEnd);
   address.path = authorityEnd < rest.size() && rest[authorityEnd] == '/' ? rest.substr(authorityEnd)
                                                                          : std::string_view("/");
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+    authority.remove_prefix(at + 1);
   auto colon = authority.rfind(':');
   if (colon != std::string_view::npos && authority.find(']', colon) != std::string_view::npos) {
     colon = std::string_view::npos;  // a colon inside a bracketed address
   }
   std::string_view host = authority.substr(0, colon);
-  std::string_view port = colon == std::string_view::npos ? std::string_view() : authority.substr(colon + 1);
+  std::string_view port =
+      colon == std::string_view::npos ? std::string_view() : authority.substr(colon + 1);
   address.host.reserve(host.size());
   for (char c : host) address.host += Lower(c);
   address.port = port.empty() ? std::string("80") : std::string(port);

@@ -50,7 +50,8 @@ TestMapOwner MakeLocalTreeMap(const std::string& domain, const std::string& fold
                                         kPlaceholderAddress, folder.c_str(), homeFile);
   map.site->Server = map.server.get();
   SetSiteUrl(map, "http://" + domain);
-  map.home = PAGE::Create(*map.site, nullptr, nullptr, homeFile, 1, kKindPage, nullptr, "Home Page", 1, 0);
+  map.home =
+      PAGE::Create(*map.site, nullptr, nullptr, homeFile, 1, kKindPage, nullptr, "Home Page", 1, 0);
   map.site->HomePage = map.home;
   return map;
 }

@@ -36,7 +36,8 @@ class ObjectFetch : public ::testing::Test {
     fs::remove_all(scratch);
   }
 
-  void Serve(const std::string& path, const std::string& body, const std::string& type = "text/html") {
+  void Serve(const std::string& path, const std::string& body,
+             const std::string& type = "text/html") {
     TestRoute route;
     route.body = body;
     route.contentType = type;
@@ -49,7 +50,8 @@ class ObjectFetch : public ::testing::Test {
   }
   // A page of the map under the home page, not analysed yet.
   PAGE* Page(const std::string& address) {
-    return PAGE::Create(*map.site, map.home, nullptr, address.c_str(), 2, kKindPage, nullptr, "", 0, 0);
+    return PAGE::Create(*map.site, map.home, nullptr, address.c_str(), 2, kKindPage, nullptr, "", 0,
+                        0);
   }
   template <class T>
   T* Object(const std::string& address, uint32_t kind) {
@@ -244,7 +246,8 @@ TEST_F(ObjectFetch, ATempCopyTakesTheExtensionOfItsKindAndGoesWhenReleased) {
     ASSERT_TRUE(media->Fetch(*map.site, false, false));
     ASSERT_NE(media->LocalPath, nullptr);
     const std::string path = media->LocalPath;
-    EXPECT_EQ(fs::path(path).filename().string(), "Z" + std::to_string(media->FetchNumber) + row.extension);
+    EXPECT_EQ(fs::path(path).filename().string(),
+              "Z" + std::to_string(media->FetchNumber) + row.extension);
     EXPECT_EQ(ReadFileText(path), "video");
     EXPECT_EQ(media->bLocal, 0);
     media->ReleaseFetched();
@@ -314,12 +317,14 @@ TEST_F(ObjectFetch, HostileMirrorNamesStayUnderTheRoot) {
   std::string longPath;
   while (longPath.size() < 4000) longPath += "/segment";
   longPath += ".html";
-  for (const std::string& address : {std::string("/.."), std::string("/a/..?x"), std::string("/..."), longPath}) {
+  for (const std::string& address :
+       {std::string("/.."), std::string("/a/..?x"), std::string("/..."), longPath}) {
     SCOPED_TRACE(address.substr(0, 40));
     PAGE* page = Page(Url(address));
     const std::string canonical = page->ObjectURL->CanonicalText();
     const std::string requested = canonical.substr(("http://" + host).size());
-    const std::string query = page->ObjectURL->Query() ? std::string("?") + page->ObjectURL->Query() : "";
+    const std::string query =
+        page->ObjectURL->Query() ? std::string("?") + page->ObjectURL->Query() : "";
     Serve(requested + query, "hostile");
     Serve(requested, "hostile");
     ASSERT_TRUE(page->Fetch(*map.site, false, false));
@@ -327,13 +332,16 @@ TEST_F(ObjectFetch, HostileMirrorNamesStayUnderTheRoot) {
     const std::string path = page->LocalPath;
     if (page->bLocal) {
       EXPECT_EQ(path.rfind(mirror + "/", 0), 0u) << path;
-      EXPECT_EQ(fs::weakly_canonical(path).string().rfind(fs::weakly_canonical(mirror).string() + "/", 0), 0u);
+      EXPECT_EQ(
+          fs::weakly_canonical(path).string().rfind(fs::weakly_canonical(mirror).string() + "/", 0),
+          0u);
     }
     EXPECT_EQ(ReadFileText(path), "hostile");
     page->ReleaseFetched();
     // Nothing was written beside the root.
     std::vector<std::string> beside;
-    for (const auto& entry : fs::directory_iterator(scratch)) beside.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(scratch))
+      beside.push_back(entry.path().filename().string());
     EXPECT_EQ(beside, std::vector<std::string>{"mirror"});
   }
 }
@@ -356,6 +364,32 @@ TEST_F(ObjectFetch, AFailedMoveKeepsTheDocument) {
   EXPECT_EQ(copied->bLocal, 1);
   EXPECT_EQ(ReadFileText(mirror + "/index.html"), "<html>home</html>");
   EXPECT_TRUE(FetchSession::TempFileNames().empty());
+}
+
+TEST_F(ObjectFetch, AFetchedPageThatCannotBeReadIsStillReleased) {
+  UseMap(0);
+  // Services that take the delivered file away as soon as the fetch reports.
+  struct Vanishing : PromptRecorder {
+    void SetStatusPrompt(const char* text) override {
+      const std::string prompt = text;
+      const std::string accessed = "ACCESSED!";
+      if (prompt.size() < accessed.size() ||
+          prompt.compare(prompt.size() - accessed.size(), accessed.size(), accessed) != 0) {
+        return;
+      }
+      std::string folder;
+      GetCacheFolder(folder);
+      for (const std::string& name : FetchSession::TempFileNames()) fs::remove(fs::path(folder) / name);
+    }
+  } vanishing;
+  SetEngineServices(&vanishing);
+  PAGE* page = Page(Url("/index.html"));
+  EXPECT_EQ(page->Analyse(false, false), 6);
+  SetEngineServices(&session.services);
+  EXPECT_EQ(page->bInstance, 0);
+  EXPECT_EQ(page->bDynamic, 0);
+  EXPECT_EQ(page->LocalPath, nullptr);
+  EXPECT_EQ(page->FetchNumber, -1);
 }
 
 TEST_F(ObjectFetch, ReleaseDeletesOnlyTempCopies) {

@@ -50,7 +50,8 @@ class LocalCopy : public ::testing::Test {
   }
   // Names in `folder`, to see that nothing is left behind.
   static size_t EntryCount(const fs::path& folder) {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
   }
 
   fs::path scratch_;

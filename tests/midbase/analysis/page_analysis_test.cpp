@@ -32,7 +32,8 @@ std::string HomePage(const std::string& otherHost) {
          "<form action=\"/cgi-bin/search.pl\" method=\"GET\"></form>\n"
          "<a href=\"/cgi-bin/map.pl\"><img src=\"map.gif\" ismap></a>\n"
          "<img src=\"free.gif\" ismap>\n"
-         "<a href=\"/cgi-bin/click.pl\"><img src=\"one.gif\" ismap><img src=\"two.gif\" ismap></a>\n"
+         "<a href=\"/cgi-bin/click.pl\">"
+         "<img src=\"one.gif\" ismap><img src=\"two.gif\" ismap></a>\n"
          "<a href=\"doc.pdf\">PDF</a> <a href=\"photo.jpg\">Photo</a>\n"
          "<map><area href=\"area.html\" alt=\"Area text\"></map>\n"
          "<embed src=\"movie.mpg\">\n"
@@ -51,12 +52,13 @@ const char kPageB[] =
 
 const char kPageA[] =
     "<html><title>A</title>\n"
-    "<a href=\"sub/c.html\">C deeper</a> <a href=\"sub/b.html\">B</a> <a href=\"index.html\">Home</a>\n"
+    "<a href=\"sub/c.html\">C deeper</a> <a href=\"sub/b.html\">B</a>\n"
+    "<a href=\"index.html\">Home</a>\n"
     "</html>\n";
 
 const char kFrames[] =
-    "<html><frameset><frame src=\"left.html\" name=\"Left\"><frame src=\"right.html\" name=\"Right\">"
-    "</frameset></html>\n";
+    "<html><frameset><frame src=\"left.html\" name=\"Left\">\n"
+    "<frame src=\"right.html\" name=\"Right\"></frameset></html>\n";
 
 const char kBased[] =
     "<html><head><base href=\"/elsewhere/\"></head>\n"
@@ -106,9 +108,9 @@ struct Expected {
   std::string address;  // canonical text
   uint32_t kind;        // the target's kind
   int32_t level;
-  int list;             // where the page holds its link: a PageLinkList, -1 none
+  int list;  // where the page holds its link: a PageLinkList, -1 none
   int32_t numRefs;
-  const char* text;     // the link's HyperLink, null for none
+  const char* text;  // the link's HyperLink, null for none
   std::function<void(DocumentObject&, LINK*)> check = nullptr;
 };
 
@@ -173,11 +175,19 @@ TEST_F(FixtureSite, HomePageReferencesBecomeObjectsAndLinks) {
       {"news:comp.lang.c", kKindNews, 2, kLinksFirstDiscovery, 1, "News"},
       {"telnet://host.example", kKindInternet, 2, kLinksFirstDiscovery, 1, "Telnet"},
       {"http://" + otherHost + "/other.html", kKindPage, 2, kLinksFirstDiscovery, 1, "Other site",
-       [](DocumentObject&, LINK* link) { ASSERT_TRUE(link); EXPECT_EQ(link->bBetweenSites, 1); }},
+       [](DocumentObject&, LINK* link) {
+         ASSERT_TRUE(link);
+         EXPECT_EQ(link->bBetweenSites, 1);
+       }},
       {Url("/sub/b.html"), kKindPage, 2, kLinksFirstDiscovery, 1, "Page B",
-       [](DocumentObject&, LINK* link) { ASSERT_TRUE(link); EXPECT_EQ(link->bBetweenSites, 0); }},
-      {Url("/bg.gif"), kKindImage, 2, kLinksFirstDiscovery, 1, nullptr,
-       image([](IMAGE& i) { EXPECT_EQ(i.bInLine, 1); EXPECT_EQ(i.bIsMap, 0); })},
+       [](DocumentObject&, LINK* link) {
+         ASSERT_TRUE(link);
+         EXPECT_EQ(link->bBetweenSites, 0);
+       }},
+      {Url("/bg.gif"), kKindImage, 2, kLinksFirstDiscovery, 1, nullptr, image([](IMAGE& i) {
+         EXPECT_EQ(i.bInLine, 1);
+         EXPECT_EQ(i.bIsMap, 0);
+       })},
       {Url("/logo.gif"), kKindImage, 2, kLinksFirstDiscovery, 2, nullptr,
        image([](IMAGE& i) { EXPECT_STREQ(i.AltString, "Logo"); })},
       {Url("/cgi-bin/search.pl"), kKindGateway, 2, kLinksFirstDiscovery, 2, "POST",
@@ -189,9 +199,14 @@ TEST_F(FixtureSite, HomePageReferencesBecomeObjectsAndLinks) {
       // The programs behind ISMAP images are reached through their images.
       {Url("/cgi-bin/map.pl"), kKindGateway, 2, -1, 0, nullptr},
       {Url("/map.gif"), kKindImage, 2, kLinksFirstDiscovery, 1, nullptr,
-       image([mapProgram](IMAGE& i) { EXPECT_EQ(i.bIsMap, 1); EXPECT_EQ(i.ImageMap, mapProgram); })},
-      {Url("/free.gif"), kKindImage, 2, kLinksFirstDiscovery, 1, nullptr,
-       image([](IMAGE& i) { EXPECT_EQ(i.bIsMap, 1); EXPECT_EQ(i.ImageMap, nullptr); })},
+       image([mapProgram](IMAGE& i) {
+         EXPECT_EQ(i.bIsMap, 1);
+         EXPECT_EQ(i.ImageMap, mapProgram);
+       })},
+      {Url("/free.gif"), kKindImage, 2, kLinksFirstDiscovery, 1, nullptr, image([](IMAGE& i) {
+         EXPECT_EQ(i.bIsMap, 1);
+         EXPECT_EQ(i.ImageMap, nullptr);
+       })},
       {Url("/cgi-bin/click.pl"), kKindGateway, 2, -1, 0, nullptr},
       {Url("/one.gif"), kKindImage, 2, kLinksFirstDiscovery, 1, nullptr,
        image([clickProgram](IMAGE& i) { EXPECT_EQ(i.ImageMap, clickProgram); })},
@@ -204,7 +219,10 @@ TEST_F(FixtureSite, HomePageReferencesBecomeObjectsAndLinks) {
       {Url("/movie.mpg"), kKindMedia, 2, kLinksFirstDiscovery, 1, nullptr},
       {Url("/applets/Clock.class"), kKindMedia, 2, kLinksFirstDiscovery, 1, "applets/Clock.class"},
       {Url("/tool.class"), kKindMedia, 2, kLinksFirstDiscovery, 1, "tool.class",
-       [](DocumentObject&, LINK* link) { ASSERT_TRUE(link); EXPECT_STREQ(link->RealURL, "Tool"); }},
+       [](DocumentObject&, LINK* link) {
+         ASSERT_TRUE(link);
+         EXPECT_STREQ(link->RealURL, "Tool");
+       }},
       {Url("/frames.html"), kKindPage, 2, kLinksFirstDiscovery, 1, "Frames"},
       {Url("/based/page.html"), kKindPage, 2, kLinksFirstDiscovery, 1, "Based"},
   };
@@ -234,7 +252,8 @@ TEST_F(FixtureSite, HomePageReferencesBecomeObjectsAndLinks) {
   std::vector<const DocumentObject*> queued;
   for (lst_Node<LINK>* node : site.VisitQueue) queued.push_back(node->data->Referenced);
   EXPECT_EQ(queued.size(), home.Links[kLinksFirstDiscovery].count - 3);
-  for (const DocumentObject* target : queued) EXPECT_NE(target->RecordClass, ObjectClass::kInternet);
+  for (const DocumentObject* target : queued)
+    EXPECT_NE(target->RecordClass, ObjectClass::kInternet);
 
   // The page was fetched once and nothing of it stays on disk.
   ASSERT_EQ(server.Requests().size(), 1u);
@@ -256,22 +275,24 @@ TEST_F(FixtureSite, LinksBetweenKnownPagesTakeTheirKindFromTheLevels) {
   ASSERT_EQ(c->Analyse(false, false), 0);
   SITE& site = *map.site;
 
-  CheckReferences(site, *b, {
-      {Url("/index.html"), kKindFormPage, 1, kLinksUpward, 1, "Home"},
-      {Url("/a.html"), kKindPage, 2, kLinksSameLevel, 2, "A",
-       [](DocumentObject& o, LINK*) { EXPECT_EQ(o.ParentPage->Level, 1); }},
-      {Url("/sub/c.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "C"},
-      {Url("/sub/amap.gif"), kKindImage, 3, kLinksFirstDiscovery, 1, nullptr,
-       [a](DocumentObject& o, LINK*) { EXPECT_EQ(As<IMAGE>(&o)->ImageMap, a); }},
-  });
+  CheckReferences(site, *b,
+                  {
+                      {Url("/index.html"), kKindFormPage, 1, kLinksUpward, 1, "Home"},
+                      {Url("/a.html"), kKindPage, 2, kLinksSameLevel, 2, "A",
+                       [](DocumentObject& o, LINK*) { EXPECT_EQ(o.ParentPage->Level, 1); }},
+                      {Url("/sub/c.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "C"},
+                      {Url("/sub/amap.gif"), kKindImage, 3, kLinksFirstDiscovery, 1, nullptr,
+                       [a](DocumentObject& o, LINK*) { EXPECT_EQ(As<IMAGE>(&o)->ImageMap, a); }},
+                  });
   // A page behind an ISMAP image keeps its place under its own parent.
   EXPECT_EQ(FindLink(*map.home, a).list, kLinksFirstDiscovery);
 
-  CheckReferences(site, *a, {
-      {Url("/sub/c.html"), kKindPage, 3, kLinksDeeper, 1, "C deeper"},
-      {Url("/sub/b.html"), kKindPage, 2, kLinksSameLevel, 1, "B"},
-      {Url("/index.html"), kKindFormPage, 1, kLinksUpward, 1, "Home"},
-  });
+  CheckReferences(site, *a,
+                  {
+                      {Url("/sub/c.html"), kKindPage, 3, kLinksDeeper, 1, "C deeper"},
+                      {Url("/sub/b.html"), kKindPage, 2, kLinksSameLevel, 1, "B"},
+                      {Url("/index.html"), kKindFormPage, 1, kLinksUpward, 1, "Home"},
+                  });
   CheckReferences(site, *c, {{Url("/a.html"), kKindPage, 2, kLinksUpward, 1, "A"}});
 
   // A second page's link to a known target adds one route.
@@ -287,18 +308,20 @@ TEST_F(FixtureSite, FramesAndBaseAddresses) {
   ASSERT_EQ(frames->Analyse(false, false), 0);
   ASSERT_EQ(based->Analyse(false, false), 0);
 
-  CheckReferences(*map.site, *frames, {
-      {Url("/left.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "Left",
-       [](DocumentObject& o, LINK*) { EXPECT_EQ(o.bFrame, 1); }},
-      {Url("/right.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "Right",
-       [](DocumentObject& o, LINK*) { EXPECT_EQ(o.bFrame, 1); }},
-  });
-  CheckReferences(*map.site, *based, {
-      {Url("/elsewhere/x.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "X"},
-      {Url("/elsewhere/pic.gif"), kKindImage, 3, kLinksFirstDiscovery, 1, nullptr},
-      {"http://other.example/deep/y.html", kKindPage, 3, kLinksFirstDiscovery, 1, "Y",
-       [](DocumentObject&, LINK* link) { EXPECT_EQ(link->bBetweenSites, 1); }},
-  });
+  CheckReferences(*map.site, *frames,
+                  {
+                      {Url("/left.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "Left",
+                       [](DocumentObject& o, LINK*) { EXPECT_EQ(o.bFrame, 1); }},
+                      {Url("/right.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "Right",
+                       [](DocumentObject& o, LINK*) { EXPECT_EQ(o.bFrame, 1); }},
+                  });
+  CheckReferences(*map.site, *based,
+                  {
+                      {Url("/elsewhere/x.html"), kKindPage, 3, kLinksFirstDiscovery, 1, "X"},
+                      {Url("/elsewhere/pic.gif"), kKindImage, 3, kLinksFirstDiscovery, 1, nullptr},
+                      {"http://other.example/deep/y.html", kKindPage, 3, kLinksFirstDiscovery, 1,
+                       "Y", [](DocumentObject&, LINK* link) { EXPECT_EQ(link->bBetweenSites, 1); }},
+                  });
   EXPECT_STREQ(based->Base, "http://other.example/deep/");
   EXPECT_EQ(Object("/based/x.html"), nullptr);
 }
@@ -314,8 +337,8 @@ TEST_F(FixtureSite, AnAnalysedPageIsNotReadAgainButStillQueuesItsChildren) {
 }
 
 TEST_F(FixtureSite, AFailedFetchLeavesThePageToBeTriedAgain) {
-  PAGE* missing = PAGE::Create(*map.site, map.home, nullptr, Url("/missing.html").c_str(), 2, kKindPage,
-                               nullptr, "", 0, 0);
+  PAGE* missing = PAGE::Create(*map.site, map.home, nullptr, Url("/missing.html").c_str(), 2,
+                               kKindPage, nullptr, "", 0, 0);
   EXPECT_EQ(missing->Analyse(true, false), 4);
   EXPECT_EQ(missing->bDynamic, 1);
   EXPECT_EQ(missing->bInstance, 0);
@@ -326,11 +349,13 @@ TEST_F(FixtureSite, AFailedFetchLeavesThePageToBeTriedAgain) {
 }
 
 TEST_F(FixtureSite, AFragmentOfAnotherObjectKeepsItsRecord) {
-  Serve("/frag.html", "<a href=\"a.html#part\">Part</a><a href=\"a.html\">A</a><a href=\"#x\">X</a>"
-                      "<a href=\"frag.html#y\">Y</a>");
-  PAGE* a = PAGE::Create(*map.site, map.home, nullptr, Url("/a.html").c_str(), 2, kKindPage, nullptr, "", 0, 0);
-  PAGE* frag = PAGE::Create(*map.site, map.home, nullptr, Url("/frag.html").c_str(), 2, kKindPage, nullptr,
-                            "", 0, 0);
+  Serve("/frag.html",
+        "<a href=\"a.html#part\">Part</a><a href=\"a.html\">A</a><a href=\"#x\">X</a>"
+        "<a href=\"frag.html#y\">Y</a>");
+  PAGE* a = PAGE::Create(*map.site, map.home, nullptr, Url("/a.html").c_str(), 2, kKindPage,
+                         nullptr, "", 0, 0);
+  PAGE* frag = PAGE::Create(*map.site, map.home, nullptr, Url("/frag.html").c_str(), 2, kKindPage,
+                            nullptr, "", 0, 0);
   ASSERT_EQ(frag->Analyse(false, false), 0);
   ASSERT_NE(a->ObjectURL, nullptr);
   EXPECT_EQ(FindObject(*map.site, Url("/a.html")), a);
@@ -356,7 +381,8 @@ class LocalTree : public ::testing::Test {
     WriteFileText(folder + "/index.htm",
                   "<html><title>Local</title><img src=\"i100.gif\"><img src=\"i200.gif\">"
                   "<a href=\"docs\">Folder</a> <a href=\"docs/\">Folder index</a>"
-                  "<a href=\"page.htm\">Page</a> <a href=\"" + remote + "\">Remote</a></html>");
+                  "<a href=\"page.htm\">Page</a> <a href=\"" +
+                      remote + "\">Remote</a></html>");
     WriteFileText(folder + "/i100.gif", std::string(100, 'g'));
     WriteFileText(folder + "/i200.gif", std::string(200, 'g'));
     WriteFileText(folder + "/docs/index.htm", "<html><title>Docs</title></html>");

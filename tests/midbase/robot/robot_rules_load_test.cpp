@@ -95,7 +95,8 @@ TEST_F(RobotsLoad, AMapThatKeepsCopiesKeepsTheFileUnderItsRootPath) {
   again.Toggle();
   EXPECT_FALSE(again.IsAllowed((root + "/tmp/x").c_str()));
   EXPECT_TRUE(again.IsAllowed((root + "/cgi-bin/x").c_str()));
-  EXPECT_EQ(fs::file_size(mirror / "robots.txt"), std::string("User-agent: *\nDisallow: /tmp/\n").size());
+  EXPECT_EQ(fs::file_size(mirror / "robots.txt"),
+            std::string("User-agent: *\nDisallow: /tmp/\n").size());
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct RobotsCase {
 
 std::vector<RobotsCase> Cases() {
   return {
-      {"classic_1994", "http://h",
+      {"classic_1994",
+       "http://h",
        "# robots.txt for http://h/\n\nUser-agent: *\nDisallow: /cgi-bin/ # scripts\n"
        "Disallow: /tmp/\nDisallow: /foo.html\n",
        0,
@@ -44,56 +45,94 @@ std::vector<RobotsCase> Cases() {
         {"http://h/index.html", true},
         {"http://h/", true},
         {"http://h", true}}},
-      {"sitemap_first", "http://h",
+      {"sitemap_first",
+       "http://h",
        "Sitemap: http://h/sitemap.xml\nUser-agent: *\nDisallow: /private/\n",
        0,
        {{"http://h/private/x", false}, {"http://h/sitemap.xml", true}, {"http://h/http:", true}}},
-      {"byte_order_mark", "http://h", "\xEF\xBB\xBFUser-agent: *\r\nDisallow: /a\r\n",
+      {"byte_order_mark",
+       "http://h",
+       "\xEF\xBB\xBFUser-agent: *\r\nDisallow: /a\r\n",
        0,
        {{"http://h/a/b", false}, {"http://h/b", true}}},
-      {"tabs", "http://h", "User-agent:\t*\nDisallow:\t/tab/\t/two/\n",
+      {"tabs",
+       "http://h",
+       "User-agent:\t*\nDisallow:\t/tab/\t/two/\n",
        0,
        {{"http://h/tab/x", false}, {"http://h/two/x", false}, {"http://h/three/", true}}},
-      {"allow_after_disallow", "http://h",
+      {"allow_after_disallow",
+       "http://h",
        "User-agent: *\nDisallow: /a/\nAllow: /a/b/\nCrawl-delay: 10\nDisallow: /c/\n",
        0,
        {{"http://h/a/b/x", false}, {"http://h/c/", false}, {"http://h/10", true}}},
-      {"comments_after_values", "http://h",
-       "User-agent: * # everyone\nDisallow: /x/# no blank\nDisallow: /y/ # blank\n# Disallow: /z/\n",
+      {"comments_after_values",
+       "http://h",
+       "User-agent: * # everyone\nDisallow: /x/# no blank\nDisallow: /y/ # blank\n"
+       "# Disallow: /z/\n",
        0,
-       {{"http://h/x/1", false}, {"http://h/y/1", false}, {"http://h/z/1", true},
-        {"http://h/no", true}, {"http://h/blank", true}}},
-      {"wildcard_ends_prefix", "http://h", "User-agent: *\nDisallow: /private*.html /open\n",
+       {{"http://h/x/1", false},
+        {"http://h/y/1", false},
+        {"http://h/z/1", true},
+        {"http://h/no", true},
+        {"http://h/blank", true}}},
+      {"wildcard_ends_prefix",
+       "http://h",
+       "User-agent: *\nDisallow: /private*.html /open\n",
        0,
        {{"http://h/private-stuff", false}, {"http://h/open/x", false}, {"http://h/.html", true}}},
-      {"two_agents_one_line", "http://h", "User-agent: webcrawler *\nDisallow: /both/\n",
+      {"two_agents_one_line",
+       "http://h",
+       "User-agent: webcrawler *\nDisallow: /both/\n",
        0,
        {{"http://h/both/x", false}}},
-      {"consecutive_agent_lines", "http://h",
+      {"consecutive_agent_lines",
+       "http://h",
        "User-agent: webcrawler\nUser-agent: *\nDisallow: /shared/\n",
        0,
        {{"http://h/shared/x", false}, {"http://h/other", true}}},
-      {"agent_specific_record", "http://h",
+      {"agent_specific_record",
+       "http://h",
        "User-agent: *\nDisallow: /\n\nUser-agent: ORVALE_TESSARY\nDisallow: /mine/\n",
        0,
        {{"http://h/mine/x", false}, {"http://h/else", true}}},
-      {"other_robot_only", "http://h", "User-agent: webcrawler\nDisallow: /\n", 0,
+      {"other_robot_only",
+       "http://h",
+       "User-agent: webcrawler\nDisallow: /\n",
+       0,
        {{"http://h/x", true}}},
-      {"disallow_all", "http://h", "User-agent: *\nDisallow: /\n", 0,
+      {"disallow_all",
+       "http://h",
+       "User-agent: *\nDisallow: /\n",
+       0,
        {{"http://h", false}, {"http://h/", false}, {"http://h/any/page.html", false}}},
-      {"leading_disallow", "http://h", "Disallow: /\nUser-agent: *\nDisallow: /\n", -2,
+      {"leading_disallow",
+       "http://h",
+       "Disallow: /\nUser-agent: *\nDisallow: /\n",
+       -2,
        {{"http://h/x", true}}},
-      {"value_before_agent", "http://h", "/x\nUser-agent: *\nDisallow: /\n", -2,
+      {"value_before_agent",
+       "http://h",
+       "/x\nUser-agent: *\nDisallow: /\n",
+       -2,
        {{"http://h/x", true}}},
       {"empty_disallow", "http://h", "User-agent: *\nDisallow:\n", 0, {{"http://h/x", true}}},
       {"empty_file", "http://h", "", 0, {{"http://h/x", true}}},
-      {"byte_ff_is_ordinary", "http://h", "User-agent: *\nDisallow: /a\xFF\nDisallow: /b\n", 0,
+      {"byte_ff_is_ordinary",
+       "http://h",
+       "User-agent: *\nDisallow: /a\xFF\nDisallow: /b\n",
+       0,
        {{"http://h/a\xFFz", false}, {"http://h/b", false}, {"http://h/a", true}}},
-      {"other_port", "http://h:8080", "User-agent: *\nDisallow: /private/\n", 0,
+      {"other_port",
+       "http://h:8080",
+       "User-agent: *\nDisallow: /private/\n",
+       0,
        {{"http://h:8080/private/x", false},
         {"http://h/private/x", true},
         {"http://user@h:8080/private/y", false}}},
-      {"off_site_path_excluded_here", "http://h", "User-agent: *\nDisallow: /private/\n", 0,
+      {"off_site_path_excluded_here",
+       "http://h",
+       "User-agent: *\nDisallow: /private/\n",
+       0,
        {{"http://other/private/x", true},
         {"http://h:81/private/x", true},
         {"ftp://h/private/x", true},
@@ -113,10 +152,10 @@ TEST(RobotRules, ReadsRobotsFilesAsTheTableSays) {
 
 TEST(RobotRules, RecordsKeepFileOrderAndJoinedPrefixes) {
   CRobotRules rules;
-  ASSERT_EQ(rules.Read("http://h",
-                       WriteRobotsFile("records", "User-agent: a b\nDisallow: /x /y/\n"
-                                                  "User-agent: *\nDisallow: z\n")
-                           .c_str()),
+  ASSERT_EQ(rules.Read("http://h", WriteRobotsFile("records",
+                                                   "User-agent: a b\nDisallow: /x /y/\n"
+                                                   "User-agent: *\nDisallow: z\n")
+                                       .c_str()),
             0);
   ASSERT_EQ(rules.Records().size(), 2u);
   EXPECT_EQ(rules.Records()[0].agents, (std::vector<std::string>{"a", "b"}));
@@ -154,7 +193,8 @@ TEST(RobotRules, NothingIsRefusedUntilObeyedAndLoaded) {
   EXPECT_TRUE(fresh.IsAllowed("http://h/"));
 
   CRobotRules rules;
-  ASSERT_EQ(rules.Read("http://h", WriteRobotsFile("all", "User-agent: *\nDisallow: /\n").c_str()), 0);
+  ASSERT_EQ(rules.Read("http://h", WriteRobotsFile("all", "User-agent: *\nDisallow: /\n").c_str()),
+            0);
   EXPECT_TRUE(rules.HasRules());
   EXPECT_TRUE(rules.IsAllowed("http://h/x"));  // obey still off
   rules.Toggle();
@@ -166,7 +206,8 @@ TEST(RobotRules, NothingIsRefusedUntilObeyedAndLoaded) {
 
 TEST(RobotRules, MissingFileCannotBeOpened) {
   CRobotRules rules;
-  EXPECT_EQ(rules.Read("http://h", (std::string(ORVALE_BINARY_DIR) + "/no-such-robots.txt").c_str()), -3);
+  EXPECT_EQ(
+      rules.Read("http://h", (std::string(ORVALE_BINARY_DIR) + "/no-such-robots.txt").c_str()), -3);
   rules.Toggle();
   EXPECT_TRUE(rules.IsAllowed("http://h/x"));
 }

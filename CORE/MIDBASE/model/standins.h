@@ -38,6 +38,6 @@ class CLabelSet {
 // ---- Robots rules, work records, field types -----------------------------
 
 class CRobotRules {};
-struct CompareWorkRecord {};
+struct CompareWorkRecord;  // compare/compare_work.h
 struct VerifyWorkRecord {};
 struct FieldTypeTable;

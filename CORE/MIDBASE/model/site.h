@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "document/field_schema.h"
 #include "document/progress.h"
+#include "filters/label_set.h"
+#include "filters/type_flag_set.h"
 #include "html/html_scanner.h"
 #include "model/map_objects.h"
 #include "model/standins.h"
@@ -115,6 +118,18 @@ struct SITE : DocumentObject {
   // counts come in the order pages, images, gateways, internet services,
   // media, links. Returns 0.
   int NumberObjects(int mode, std::array<uint32_t, 6>& counts);
+
+  // Writes the map as a Vistrel document (document/map_writer.cpp): the
+  // objects and fields that the save filter record in force lets through,
+  // LZSS-compressed when `compress` is not 0. Returns 0, 4 when the callback
+  // stopped it (the file is then untouched) or 5 when the file could not be
+  // written (after showing "Can't Open Map File."; the old file is kept).
+  int WriteMap(const char* path, int compress, ProgressCallback callback, void* context);
+  // Reads a Vistrel document into this default-constructed map
+  // (document/map_reader.cpp). Returns 0, 3 when the callback stopped it, 5
+  // when the file cannot be opened or is damaged, 6 for a version not
+  // accepted; after any failure the map holds no objects.
+  int ReadMap(const char* path, ProgressCallback callback, void* context);
 
   // True when `url` lies within the site (the map's own URL).
   bool IsWithinSite(const CUrl* url) const;

@@ -1,0 +1,32 @@
+#pragma once
+// Vistrel map documents (".vtl"): a record file whose body is one SITE with
+// its server record and every object that the save filter lets through. The
+// body describes itself: it carries the save filter record in force when it
+// was written and the field-type table, so that a reader knows which fields
+// follow and how to step over fields it does not know. SITE::WriteMap and
+// SITE::ReadMap (model/site.h) write and read it.
+#include <cstdint>
+
+// The version this writer gives its documents.
+constexpr uint32_t kVistrelVersion = 0x0001010F;
+
+// Results of SITE::ReadMap and SITE::WriteMap.
+enum MapDocumentResult : int {
+  kMapOk = 0,
+  kMapReadStopped = 3,   // the reader's callback stopped it
+  kMapWriteStopped = 4,  // the writer's callback stopped it
+  kMapCannotOpen = 5,    // not readable (or damaged), or not writable
+  kMapWrongVersion = 6,
+};
+
+// What the writer shows (through the message-box service) for a document
+// it could not write.
+inline constexpr const char kCantOpenMapFile[] = "Can't Open Map File.";
+
+// Whether the reader accepts a document of this version: 0x0001010F, or any
+// version whose top byte is 0, whose byte 2 is at least 1 and whose low
+// byte is at least 12.
+bool IsAcceptedMapVersion(uint32_t version);
+// Whether a document of this version carries a field-type table of its own
+// that the reader uses (byte 2 at least 1 and low byte at least 15).
+bool HasOwnFieldTypeTable(uint32_t version);

@@ -1,3 +1,0 @@
-#include "model/standins.h"
-
-bool CTypeFlagSet::IsVisible(const MapObject*, bool) const { return false; }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/site.h"
-#include "sample_map.h"
+#include "map_builder.h"
 
 namespace {
 
@@ -29,16 +29,25 @@ struct SiteObjects {
   INTERNET* mail;
 };
 
-SiteObjects BuildSite(SampleMap& map) {
+constexpr const char* kSite = "http://www.example.com/";
+
+// Hangs `object` under `page` through a first-discovery link.
+template <class T>
+T* Hang(MapBuilder& map, PAGE* page, T* object) {
+  map.Link(page, object, kKindLinkFirstDiscovery);
+  return object;
+}
+
+SiteObjects BuildSite(MapBuilder& map) {
   SiteObjects o{};
-  o.home = map.Page("http://www.example.com/");
-  o.a = map.Page("/a.html", o.home);
-  o.b = map.Page("/b.html", o.home);
-  o.c = map.Page("/c.html", o.a);
-  o.image = map.Image("/logo.gif", o.home);
-  o.media = map.Media("/tune.wav", o.a);
-  o.gateway = map.Gateway("/cgi-bin/find", o.b);
-  o.mail = map.Internet("mailto:web@example.com", o.home);
+  o.home = map.Page(kSite);
+  o.a = map.Child("/a.html", o.home);
+  o.b = map.Child("/b.html", o.home);
+  o.c = map.Child("/c.html", o.a);
+  o.image = Hang(map, o.home, map.Image("/logo.gif", o.home));
+  o.media = Hang(map, o.a, map.Media("/tune.wav", o.a));
+  o.gateway = Hang(map, o.b, map.Gateway("/cgi-bin/find", o.b));
+  o.mail = Hang(map, o.home, map.Internet("mailto:web@example.com", o.home));
   return o;
 }
 
@@ -74,19 +83,19 @@ std::vector<MapObject*> Objects(const lst_List<lst_Node<T>>& list) {
 
 class CompareTest : public ::testing::Test {
  protected:
-  CompareTest() : t(BuildSite(target)), s(BuildSite(source)) {}
+  CompareTest() : target(kSite), source(kSite), t(BuildSite(target)), s(BuildSite(source)) {}
 
   // Compares target with source, reporting into the lists (the changed
   // list only when asked).
   int Run(bool update, bool withChangedList = true) {
-    progress.target = &target.site();
-    return target.site().Compare(source.site(), update, update, &newList,
+    progress.target = target.site.get();
+    return target.site->Compare(*source.site, update, update, &newList,
                                  withChangedList ? &changedList : nullptr, &orphans,
                                  &Progress::Callback, &progress);
   }
 
-  SampleMap target;
-  SampleMap source;
+  MapBuilder target;
+  MapBuilder source;
   SiteObjects t;
   SiteObjects s;
   ObjectList newList;
@@ -112,9 +121,9 @@ TEST_F(CompareTest, IdenticalMapsGiveNothingAndMatchingNumbers) {
     EXPECT_EQ(o->bChanged, 0);
     ++number;
   }
-  for (LINK* link : source.site().Links) EXPECT_EQ(link->ObjectNumber, -1);
+  for (LINK* link : source.site->Links) EXPECT_EQ(link->ObjectNumber, -1);
   EXPECT_TRUE(progress.workRecordWhileRunning);
-  EXPECT_EQ(target.site().CompareWork, nullptr);
+  EXPECT_EQ(target.site->CompareWork, nullptr);
 }
 
 TEST_F(CompareTest, CallbackCountsEachObjectThenOneCallThenTheFinalOne) {
@@ -130,11 +139,11 @@ TEST_F(CompareTest, CallbackCountsEachObjectThenOneCallThenTheFinalOne) {
 }
 
 TEST_F(CompareTest, ObjectsOfOneSideAreNewOrOrphanedInClassOrder) {
-  PAGE* extra = target.Page("/extra.html", t.home);
+  PAGE* extra = target.Child("/extra.html", t.home);
   IMAGE* newImage = target.Image("/new.gif", extra);
   GATEWAY* oldGateway = source.Gateway("/cgi-bin/old", s.b);
   MEDIA* oldMedia = source.Media("/old.wav", s.b);
-  PAGE* oldPage = source.Page("/old.html", s.home);
+  PAGE* oldPage = source.Child("/old.html", s.home);
   // The same URL in another class is no counterpart.
   MEDIA* mediaAsImage = source.Media("/new.gif", s.home);
 
@@ -148,9 +157,9 @@ TEST_F(CompareTest, ObjectsOfOneSideAreNewOrOrphanedInClassOrder) {
 
 TEST_F(CompareTest, FirstSourceObjectOfAnAddressIsTheCounterpart) {
   auto url = std::make_unique<CObjectUrl>();
-  url->Parse("/a.html", source.site().ObjectURL.get(), nullptr);
+  url->Parse("/a.html", source.site->ObjectURL.get(), nullptr);
   PAGE* duplicate =
-      PAGE::Create(source.site(), s.home, std::move(url), nullptr, 2, kKindPage, "", "", 0, 0);
+      PAGE::Create(*source.site, s.home, std::move(url), nullptr, 2, kKindPage, "", "", 0, 0);
   EXPECT_EQ(Run(false), 0);
   EXPECT_EQ(s.a->bMatched, 1);
   EXPECT_THAT(Objects(orphans), ElementsAre(duplicate));
@@ -160,7 +169,7 @@ TEST_F(CompareTest, FirstSourceObjectOfAnAddressIsTheCounterpart) {
 // counterpart changed.
 struct Difference {
   const char* what;
-  std::function<MapObject*(SiteObjects&, SampleMap&)> make;
+  std::function<MapObject*(SiteObjects&, MapBuilder&)> make;
   bool changed;
 };
 
@@ -174,19 +183,19 @@ TEST_P(CompareDifferenceTest, ChangedOrNot) {
   EXPECT_EQ(Run(false), 0);
   // The target object of the same number.
   MapObject* counterpart = nullptr;
-  for (PAGE* p : target.site().Pages) {
+  for (PAGE* p : target.site->Pages) {
     if (p->ObjectNumber == object->ObjectNumber) counterpart = p;
   }
-  for (IMAGE* p : target.site().Images) {
+  for (IMAGE* p : target.site->Images) {
     if (p->ObjectNumber == object->ObjectNumber) counterpart = p;
   }
-  for (MEDIA* p : target.site().Media) {
+  for (MEDIA* p : target.site->Media) {
     if (p->ObjectNumber == object->ObjectNumber) counterpart = p;
   }
-  for (GATEWAY* p : target.site().Gateways) {
+  for (GATEWAY* p : target.site->Gateways) {
     if (p->ObjectNumber == object->ObjectNumber) counterpart = p;
   }
-  for (INTERNET* p : target.site().Internet) {
+  for (INTERNET* p : target.site->Internet) {
     if (p->ObjectNumber == object->ObjectNumber) counterpart = p;
   }
   ASSERT_NE(counterpart, nullptr);
@@ -200,72 +209,72 @@ TEST_P(CompareDifferenceTest, ChangedOrNot) {
   EXPECT_EQ(orphans.count, 0u);
 }
 
-MapObject* Pooled(SampleMap& map, const char** field, const char* text, MapObject* object) {
-  *field = map.site().Pool.Intern(text);
+MapObject* Pooled(MapBuilder& map, const char** field, const char* text, MapObject* object) {
+  *field = map.site->Pool.Intern(text);
   return object;
 }
 
 const Difference kDifferences[] = {
-    {"page size", [](SiteObjects& o, SampleMap&) { o.a->PageSize = 10; return o.a; }, true},
-    {"total size", [](SiteObjects& o, SampleMap&) { o.a->TotalSize = 10; return o.a; }, true},
+    {"page size", [](SiteObjects& o, MapBuilder&) { o.a->PageSize = 10; return o.a; }, true},
+    {"total size", [](SiteObjects& o, MapBuilder&) { o.a->TotalSize = 10; return o.a; }, true},
     {"headings",
-     [](SiteObjects& o, SampleMap& m) {
-       lst_Append(&o.a->Headings, m.site().Pool.Intern("Intro"));
+     [](SiteObjects& o, MapBuilder& m) {
+       lst_Append(&o.a->Headings, m.site->Pool.Intern("Intro"));
        return o.a;
      },
      true},
     {"links of a list",
-     [](SiteObjects& o, SampleMap& m) {
+     [](SiteObjects& o, MapBuilder& m) {
        m.Link(o.c, o.b, kKindLinkSameLevel);
        return o.c;
      },
      true},
-    {"page date", [](SiteObjects& o, SampleMap&) { o.a->ObjectURL->date = 5; return o.a; }, true},
+    {"page date", [](SiteObjects& o, MapBuilder&) { o.a->ObjectURL->date = 5; return o.a; }, true},
     {"title",
-     [](SiteObjects& o, SampleMap& m) { return Pooled(m, &o.a->Title, "Other", o.a); }, true},
+     [](SiteObjects& o, MapBuilder& m) { return Pooled(m, &o.a->Title, "Other", o.a); }, true},
     {"HTML version",
-     [](SiteObjects& o, SampleMap& m) { return Pooled(m, &o.a->HTMLVersion, "2.0", o.a); },
+     [](SiteObjects& o, MapBuilder& m) { return Pooled(m, &o.a->HTMLVersion, "2.0", o.a); },
      true},
-    {"status", [](SiteObjects& o, SampleMap&) { o.b->ObjectURL->status = 404; return o.b; },
+    {"status", [](SiteObjects& o, MapBuilder&) { o.b->ObjectURL->status = 404; return o.b; },
      true},
     {"content kind",
-     [](SiteObjects& o, SampleMap&) { o.b->ObjectURL->contentKind = 7; return o.b; }, true},
-    {"URL size", [](SiteObjects& o, SampleMap&) { o.b->ObjectURL->size = 7; return o.b; }, true},
+     [](SiteObjects& o, MapBuilder&) { o.b->ObjectURL->contentKind = 7; return o.b; }, true},
+    {"URL size", [](SiteObjects& o, MapBuilder&) { o.b->ObjectURL->size = 7; return o.b; }, true},
     {"MIME text",
-     [](SiteObjects& o, SampleMap&) {
+     [](SiteObjects& o, MapBuilder&) {
        o.b->ObjectURL->SetMimeText("text/plain");
        return o.b;
      },
      true},
-    {"level", [](SiteObjects& o, SampleMap&) { o.c->Level = 2; return o.c; }, true},
+    {"level", [](SiteObjects& o, MapBuilder&) { o.c->Level = 2; return o.c; }, true},
     {"hyperlink text",
-     [](SiteObjects& o, SampleMap& m) { return Pooled(m, &o.c->HyperLink, "see", o.c); }, true},
-    {"image map flag", [](SiteObjects& o, SampleMap&) { o.image->bIsMap = 1; return o.image; },
+     [](SiteObjects& o, MapBuilder& m) { return Pooled(m, &o.c->HyperLink, "see", o.c); }, true},
+    {"image map flag", [](SiteObjects& o, MapBuilder&) { o.image->bIsMap = 1; return o.image; },
      true},
-    {"image in line", [](SiteObjects& o, SampleMap&) { o.image->bInLine = 0; return o.image; },
+    {"image in line", [](SiteObjects& o, MapBuilder&) { o.image->bInLine = 0; return o.image; },
      true},
-    {"image size", [](SiteObjects& o, SampleMap&) { o.image->Size = 99; return o.image; }, true},
+    {"image size", [](SiteObjects& o, MapBuilder&) { o.image->Size = 99; return o.image; }, true},
     {"ALT text",
-     [](SiteObjects& o, SampleMap& m) { return Pooled(m, &o.image->AltString, "Logo", o.image); },
+     [](SiteObjects& o, MapBuilder& m) { return Pooled(m, &o.image->AltString, "Logo", o.image); },
      true},
     {"gateway language",
-     [](SiteObjects& o, SampleMap&) { o.gateway->Language = 1; return o.gateway; }, true},
-    {"gateway method", [](SiteObjects& o, SampleMap&) { o.gateway->bPost = 0; return o.gateway; },
+     [](SiteObjects& o, MapBuilder&) { o.gateway->Language = 1; return o.gateway; }, true},
+    {"gateway method", [](SiteObjects& o, MapBuilder&) { o.gateway->bPost = 0; return o.gateway; },
      true},
     {"gateway return type",
-     [](SiteObjects& o, SampleMap&) { o.gateway->ReturnType = 2; return o.gateway; }, true},
+     [](SiteObjects& o, MapBuilder&) { o.gateway->ReturnType = 2; return o.gateway; }, true},
     {"media status",
-     [](SiteObjects& o, SampleMap&) { o.media->ObjectURL->status = 200; return o.media; }, true},
+     [](SiteObjects& o, MapBuilder&) { o.media->ObjectURL->status = 200; return o.media; }, true},
     {"internet service level",
-     [](SiteObjects& o, SampleMap&) { o.mail->Level = 7; return o.mail; }, true},
+     [](SiteObjects& o, MapBuilder&) { o.mail->Level = 7; return o.mail; }, true},
     // Annotations and tree state are no changes.
-    {"name", [](SiteObjects& o, SampleMap& m) { return Pooled(m, &o.a->Name, "Mine", o.a); },
+    {"name", [](SiteObjects& o, MapBuilder& m) { return Pooled(m, &o.a->Name, "Mine", o.a); },
      false},
     {"private notes",
-     [](SiteObjects& o, SampleMap& m) { return Pooled(m, &o.a->PrivateNotes, "x", o.a); }, false},
-    {"open in the tree", [](SiteObjects& o, SampleMap&) { o.a->bIsOpen = 1; return o.a; }, false},
+     [](SiteObjects& o, MapBuilder& m) { return Pooled(m, &o.a->PrivateNotes, "x", o.a); }, false},
+    {"open in the tree", [](SiteObjects& o, MapBuilder&) { o.a->bIsOpen = 1; return o.a; }, false},
     {"empty title against none",
-     [](SiteObjects& o, SampleMap& m) { return Pooled(m, &o.a->Title, "", o.a); }, false},
+     [](SiteObjects& o, MapBuilder& m) { return Pooled(m, &o.a->Title, "", o.a); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, CompareDifferenceTest, ::testing::ValuesIn(kDifferences),
@@ -279,22 +288,22 @@ INSTANTIATE_TEST_SUITE_P(Fields, CompareDifferenceTest, ::testing::ValuesIn(kDif
 
 TEST_F(CompareTest, WithoutChangedListNothingIsChangedButUpdateStillCopies) {
   s.a->PageSize = 10;
-  s.a->Name = source.site().Pool.Intern("Section A");
+  s.a->Name = source.site->Pool.Intern("Section A");
   EXPECT_EQ(Run(true, false), 0);
   EXPECT_EQ(t.a->bChanged, 0);
   EXPECT_STREQ(t.a->Name, "Section A");
 }
 
 TEST_F(CompareTest, UpdateCopiesAnnotationsIntoTheTargetPool) {
-  StringPool& pool = source.site().Pool;
+  StringPool& pool = source.site->Pool;
   s.image->Name = pool.Intern("Logo");
   s.image->PublicNotes = pool.Intern("public");
   s.image->Owner = pool.Intern("Jo");
   s.image->bShowTo = 0;
   s.image->bVisible = 0;
   s.image->bIsOpen = 1;
-  t.image->Owner = target.site().Pool.Intern("someone else");
-  target.site().bModified = 0;
+  t.image->Owner = target.site->Pool.Intern("someone else");
+  target.site->bModified = 0;
 
   EXPECT_EQ(Run(true), 0);
   EXPECT_STREQ(t.image->Name, "Logo");
@@ -304,29 +313,29 @@ TEST_F(CompareTest, UpdateCopiesAnnotationsIntoTheTargetPool) {
   EXPECT_EQ(t.image->bVisible, 0);
   EXPECT_EQ(t.image->bIsOpen, 1);
   for (const char* text : {t.image->Name, t.image->PublicNotes, t.image->Owner}) {
-    EXPECT_EQ(target.site().Pool.Find(text), text) << text;
+    EXPECT_EQ(target.site->Pool.Find(text), text) << text;
   }
   EXPECT_NE(t.image->Name, s.image->Name);
-  EXPECT_EQ(target.site().bModified, 1);
+  EXPECT_EQ(target.site->bModified, 1);
 }
 
 TEST_F(CompareTest, ANameThatWasTheOldTitleFollowsTheNewTitle) {
-  StringPool& pool = source.site().Pool;
+  StringPool& pool = source.site->Pool;
   s.a->Title = pool.Intern("Old title");
   s.a->Name = pool.Intern("Old title");
   s.b->Title = pool.Intern("Old title");
   s.b->Name = pool.Intern("Chosen name");
-  t.a->Title = target.site().Pool.Intern("New title");
-  t.b->Title = target.site().Pool.Intern("New title");
+  t.a->Title = target.site->Pool.Intern("New title");
+  t.b->Title = target.site->Pool.Intern("New title");
   EXPECT_EQ(Run(true), 0);
   EXPECT_STREQ(t.a->Name, "New title");
   EXPECT_STREQ(t.b->Name, "Chosen name");
 }
 
 TEST_F(CompareTest, UpdateStampsThePrivateNotes) {
-  s.a->PrivateNotes = source.site().Pool.Intern("abc");
-  s.b->PrivateNotes = source.site().Pool.Intern("");
-  t.c->PrivateNotes = target.site().Pool.Intern("dropped");
+  s.a->PrivateNotes = source.site->Pool.Intern("abc");
+  s.b->PrivateNotes = source.site->Pool.Intern("");
+  t.c->PrivateNotes = target.site->Pool.Intern("dropped");
   EXPECT_EQ(Run(true), 0);
   const char* stamp = "Object Updated - [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
                       "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}";
@@ -336,20 +345,20 @@ TEST_F(CompareTest, UpdateStampsThePrivateNotes) {
 }
 
 TEST_F(CompareTest, CompareOnlyLeavesTheTargetAsItWas) {
-  s.a->Name = source.site().Pool.Intern("Section A");
-  target.site().bModified = 0;
+  s.a->Name = source.site->Pool.Intern("Section A");
+  target.site->bModified = 0;
   EXPECT_EQ(Run(false), 0);
-  EXPECT_EQ(t.a->Name, target.site().Pool.Intern(""));
+  EXPECT_EQ(t.a->Name, target.site->Pool.Intern(""));
   EXPECT_EQ(t.a->PrivateNotes, nullptr);
-  EXPECT_EQ(target.site().bModified, 0);
-  EXPECT_GE(target.site().CompareTime, 0);
+  EXPECT_EQ(target.site->bModified, 0);
+  EXPECT_GE(target.site->CompareTime, 0);
 }
 
 TEST_F(CompareTest, StopKeepsWhatWasFoundAndLeavesOrphansUntouched) {
-  target.Page("/new.html", t.home);  // the fifth page, compared last of the pages
+  target.Child("/new.html", t.home);  // the fifth page, compared last of the pages
   s.a->PageSize = 1;
-  source.Page("/gone.html", s.home);
-  target.site().bModified = 0;
+  source.Child("/gone.html", s.home);
+  target.site->bModified = 0;
   progress.answer = [](uint32_t done) { return done == 3 ? 3 : 2; };
 
   EXPECT_EQ(Run(true), 4);
@@ -358,11 +367,11 @@ TEST_F(CompareTest, StopKeepsWhatWasFoundAndLeavesOrphansUntouched) {
   EXPECT_EQ(orphans.count, 0u);
   EXPECT_EQ(t.b->ObjectNumber, 3);  // three steps ran
   EXPECT_EQ(t.c->ObjectNumber, -1);
-  EXPECT_EQ(target.site().bModified, 1);
+  EXPECT_EQ(target.site->bModified, 1);
   ASSERT_EQ(progress.calls.size(), 5u);
   EXPECT_EQ(progress.calls.back().state, 4);
   EXPECT_EQ(progress.calls.back().done, 4u);
-  EXPECT_EQ(target.site().CompareWork, nullptr);
+  EXPECT_EQ(target.site->CompareWork, nullptr);
 }
 
 TEST_F(CompareTest, AnswerZeroFinishesAtOnceAsIfNothingWereLeft) {
@@ -378,7 +387,7 @@ TEST_F(CompareTest, OtherAnswersGoOnAndNoCallbackIsNeeded) {
   progress.answer = [](uint32_t) { return 7; };
   EXPECT_EQ(Run(false), 0);
   EXPECT_EQ(t.mail->ObjectNumber, 8);
-  EXPECT_EQ(target.site().Compare(source.site(), 0, 0, nullptr, nullptr, nullptr, nullptr,
+  EXPECT_EQ(target.site->Compare(*source.site, 0, 0, nullptr, nullptr, nullptr, nullptr,
                                   nullptr),
             0);
   EXPECT_EQ(s.mail->ObjectNumber, 8);
@@ -417,14 +426,14 @@ TEST_F(CompareRouteTest, WithoutALinkFromTheSourceParentTheRouteStays) {
 }
 
 TEST(CompareRoutes, WithoutThePageToRouteFromTheRouteStays) {
-  SampleMap target;
-  SampleMap source;
-  PAGE* home = target.Page("http://www.example.com/");
-  PAGE* c = target.Page("/c.html", home);
-  PAGE* sourceHome = source.Page("http://www.example.com/");
-  PAGE* onlyInSource = source.Page("/a.html", sourceHome);
-  source.Page("/c.html", onlyInSource);
-  EXPECT_EQ(target.site().Compare(source.site(), 1, 1, nullptr, nullptr, nullptr, nullptr,
+  MapBuilder target(kSite);
+  MapBuilder source(kSite);
+  PAGE* home = target.Page(kSite);
+  PAGE* c = target.Child("/c.html", home);
+  PAGE* sourceHome = source.Page(kSite);
+  PAGE* onlyInSource = source.Child("/a.html", sourceHome);
+  source.Child("/c.html", onlyInSource);
+  EXPECT_EQ(target.site->Compare(*source.site, 1, 1, nullptr, nullptr, nullptr, nullptr,
                                   nullptr),
             0);
   EXPECT_EQ(c->ParentPage, home);
@@ -432,20 +441,20 @@ TEST(CompareRoutes, WithoutThePageToRouteFromTheRouteStays) {
 
 TEST(CompareRoutes, ARouteThatWouldMakeACycleIsRefusedAndTheCompareGoesOn) {
   // Source: home > x > y. Target: home > y > x, with a link from x to y.
-  SampleMap target;
-  SampleMap source;
-  PAGE* home = target.Page("http://www.example.com/");
-  PAGE* y = target.Page("/y.html", home);
-  PAGE* x = target.Page("/x.html", y);
+  MapBuilder target(kSite);
+  MapBuilder source(kSite);
+  PAGE* home = target.Page(kSite);
+  PAGE* y = target.Child("/y.html", home);
+  PAGE* x = target.Child("/x.html", y);
   target.Link(x, y, kKindLinkUpward);
   target.Link(home, x, kKindLinkDeeper);
   IMAGE* image = target.Image("/i.gif", x);
-  PAGE* sourceHome = source.Page("http://www.example.com/");
-  PAGE* sourceX = source.Page("/x.html", sourceHome);
-  source.Page("/y.html", sourceX);
+  PAGE* sourceHome = source.Page(kSite);
+  PAGE* sourceX = source.Child("/x.html", sourceHome);
+  source.Child("/y.html", sourceX);
   source.Image("/i.gif", sourceX);
 
-  EXPECT_EQ(target.site().Compare(source.site(), 1, 1, nullptr, nullptr, nullptr, nullptr,
+  EXPECT_EQ(target.site->Compare(*source.site, 1, 1, nullptr, nullptr, nullptr, nullptr,
                                   nullptr),
             0);
   // y first: its route from x would put x above itself and is refused; x

@@ -85,6 +85,7 @@ class FetchOrder final : public WorkerJob {
 
   const HeaderInfo& Header() const { return header_; }
   int32_t Result() const { return result_; }
+  bool OverCap() const { return overCap_; }
 
  private:
   bool GivenUp() {
@@ -104,6 +105,7 @@ class FetchOrder final : public WorkerJob {
   const bool headOnly_;
   HeaderInfo header_;
   int32_t result_ = kWorkerEnded;
+  bool overCap_ = false;  // the body went past the cap
   std::mutex mutex_;  // guards givenUp_ and every use of the temp file
   bool givenUp_ = false;
   std::atomic<bool> observerDetached_{false};
@@ -138,7 +140,8 @@ bool FetchOrder::Run() {
   const uint64_t cap = bodyCap.load();
   setup.body = [&](std::string_view block) {
     bodyBytes += block.size();
-    return bodyBytes <= cap && WriteBody(*file, block);
+    overCap_ = bodyBytes > cap;
+    return !overCap_ && WriteBody(*file, block);
   };
   setup.aborted = [this] { return GivenUp(); };
 
@@ -195,8 +198,11 @@ int FetchShutdown() {
 
 void SetFetchWaitHook(PumpDescriptor* descriptor) { TheLayer().waitHook = descriptor; }
 
+PumpDescriptor* FetchWaitHook() { return TheLayer().waitHook; }
+
 int32_t RunFetchJob(FetchJob& job) {
   job.timedOut = 0;
+  job.overCap = 0;
   job.result = kWorkerEnded;
   if (!job.header) return job.result;
   *job.header = HeaderInfo{};
@@ -231,6 +237,7 @@ int32_t RunFetchJob(FetchJob& job) {
   }
   // The worker is done with its record: it finished the job or ended.
   *job.header = order->Header();
+  job.overCap = order->OverCap() ? 1 : 0;
   if (pool->TakeJob(slot)) return job.result = order->Result();
   pool->Kill(0);
   return job.result = kWorkerEnded;

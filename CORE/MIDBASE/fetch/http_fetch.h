@@ -38,6 +38,7 @@ struct FetchJob {
   int32_t result = 0;            // as HttpFetch returns
   uint8_t headOnly = 0;          // 1 = HEAD, any other value = GET
   uint8_t timedOut = 0;          // with -112: 1 after the watchdog, 0 after a cancel
+  uint8_t overCap = 0;           // with -1: the body was longer than the cap
 };
 
 // Bodies longer than this end the transfer as a failure.
@@ -56,6 +57,8 @@ int FetchShutdown();
 
 // Installs the pump that the wait loop calls (none: nullptr).
 void SetFetchWaitHook(PumpDescriptor* descriptor);
+// The pump installed now, or null.
+PumpDescriptor* FetchWaitHook();
 
 // Fetches job.url; shows "<verb> <url>..." before and the outcome after:
 // "... ACCESSED!", "... CANCELED!", "... NOT FOUND!" (status 404) or

@@ -145,6 +145,18 @@ struct DocumentObject : MapObject {
   // Gives the object `url` and points the URL back to it.
   void SetObjectUrl(std::unique_ptr<CObjectUrl> url);
 
+  // Gets the object's document (GET) or its response head (headOnly) and
+  // records what the server said; a local object's file is read instead.
+  // Robots rules are checked unless skipRobots. True on success.
+  bool Fetch(SITE& map, bool headOnly, bool skipRobots);
+  // Gives the document that a GET left in a temp file its lasting name: a
+  // copy in the map's mirror of the site, else the temp file with the
+  // extension of its kind. Returns the new LocalPath.
+  const char* StoreMirrorCopy(SITE& map);
+  // Lets go of what the last fetch left on disk; kept copies and files of a
+  // local tree stay.
+  void ReleaseFetched();
+
  protected:
   explicit DocumentObject(ObjectClass recordClass) : MapObject(recordClass) {}
   ~DocumentObject() = default;
@@ -203,6 +215,20 @@ struct PAGE : DocumentObject {
 
   // The list that holds links of `kind`, or null for a kind that has none.
   LinkList* LinksOfKind(uint32_t kind);
+
+  // Reads the page once (fetched, or from the local tree) and turns its
+  // references into objects and links; with queueChildren its first-discovery
+  // children join the visit queue, also when it was analysed before.
+  // Returns 0, 4 when the fetch failed, 6 when the page's file cannot be read.
+  int Analyse(bool queueChildren, bool skipRobots);
+  // Records one reference from this page to `url` (a record of the map's URL
+  // table; a new object takes it over) as an object of `kind`, or counts it
+  // for the object the URL belongs to. Returns the referenced object.
+  DocumentObject* AddReference(CObjectUrl* url, uint32_t kind, const char* text,
+                               const char* address, const char* name, uint8_t isMap,
+                               uint8_t inLine, uint8_t frame);
+  // The first link of `list` to `target`, or null.
+  static LINK* FindLinkTo(const LinkList& list, const DocumentObject* target);
 };
 
 struct IMAGE : DocumentObject {

@@ -1,0 +1,406 @@
+// Page analysis: one page read with the map's HTML scanner, its title,
+// headings and BASE address recorded, and every reference it makes turned
+// into a page, image, gateway, media file or internet service of the map
+// with the link of the right kind.
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "html/html_scanner.h"
+#include "model/site.h"
+#include "model/text_helpers.h"
+#include "services/engine_services.h"
+#include "types/content_types.h"
+#include "types/object_types.h"
+
+namespace {
+
+constexpr int kAnalysed = 0;
+constexpr int kFetchFailed = 4;
+constexpr int kCannotOpen = 6;
+constexpr const char kNotePrefix[] = "Initial Ambrelle Analysis - ";
+
+// The lists searched for a link to a known target, in this order.
+constexpr PageLinkList kSearchOrder[] = {kLinksFirstDiscovery, kLinksSameLevel,  kLinksUpward,
+                                         kLinksDeeper,         kLinksWithinPage, kLinksOtherSite};
+
+bool IsRegularFile(const char* path) {
+  struct stat st {};
+  return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Targets that the robot visits: internet services are only recorded.
+bool IsVisited(const MapObject* target) {
+  if (!target) return false;
+  switch (target->RecordClass) {
+    case ObjectClass::kPage:
+    case ObjectClass::kImage:
+    case ObjectClass::kMedia:
+    case ObjectClass::kGateway:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string NoteText() {
+  char now[25] = {};
+  NowText(now, sizeof now);
+  return std::string(kNotePrefix) + now;
+}
+
+// A reference resolved in the map's URL table: a record that this
+// resolution registered (belonging to nobody yet), or the table's record
+// that was there; and the flags that the reference itself parsed to.
+struct Resolved {
+  std::unique_ptr<CObjectUrl> made;
+  CObjectUrl* registered = nullptr;
+  uint16_t flags = 0;
+
+  explicit operator bool() const { return made || registered; }
+  const CObjectUrl& Url() const { return made ? *made : *registered; }
+  // Hands the record over to AddReference, which keeps a new one.
+  CObjectUrl* Give() { return made ? made.release() : registered; }
+};
+
+// The state of one page's analysis.
+class PageReader {
+ public:
+  PageReader(PAGE& page, SITE& map, HtmlSource& source)
+      : page_(page), map_(map), source_(source), base_(page.ObjectURL.get()) {}
+
+  void ReadTags() {
+    for (uint32_t tag; (tag = map_.Scanner.NextTag(source_)) != kHtmlEndOfFile;) {
+      frame_ = 0;
+      if (tag == kHtmlEndTag + kHtmlAnchor) {
+        anchor_ = nullptr;
+      } else if (tag >= kHtmlH1 && tag <= kHtmlH6) {
+        Heading(tag);
+      } else {
+        Tag(tag);
+      }
+    }
+  }
+
+ private:
+  std::optional<std::string> Attr(uint32_t id) const {
+    const auto value = map_.Scanner.GetAttr(id);
+    return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+  }
+
+  void Tag(uint32_t tag) {
+    switch (tag) {
+      case kHtmlTitle:
+        Title();
+        break;
+      case kHtmlBase:
+        Base();
+        break;
+      case kHtmlForm:
+        Form();
+        break;
+      case kHtmlImg:
+        ImageReference(kHtmlAttrSrc, Attr(kHtmlAttrIsMap).has_value(), Attr(kHtmlAttrAlt));
+        break;
+      case kHtmlBody:
+        ImageReference(kHtmlAttrBackground, false, std::nullopt);
+        break;
+      case kHtmlApp:
+        App();
+        break;
+      case kHtmlApplet:
+        Applet();
+        break;
+      case kHtmlAnchor:
+      case kHtmlArea:
+      case kHtmlFrame:
+      case kHtmlEmbed:
+        GeneralReference(tag);
+        break;
+      default:
+        break;  // other tags, end tags and comments
+    }
+  }
+
+  void Title() {
+    const std::string text = map_.Scanner.GetText(source_, kHtmlEndTag + kHtmlTitle);
+    if (titleSeen_) return;
+    titleSeen_ = true;
+    page_.Title = map_.Pool.Intern(text.c_str());
+    if (!page_.Name || !*page_.Name) page_.Name = page_.Title;
+  }
+
+  void Heading(uint32_t tag) {
+    const std::string text = map_.Scanner.GetText(source_, kHtmlEndTag + tag);
+    lst_Append(&page_.Headings, map_.Pool.Intern(text.c_str()));
+  }
+
+  void Base() {
+    const auto href = Attr(kHtmlAttrHref);
+    if (!href) return;
+    page_.Base = map_.Pool.Intern(href->c_str());
+    auto record = std::make_unique<CUrl>();
+    if (record->Parse(href->c_str(), page_.ObjectURL.get(), nullptr) == record.get()) {
+      baseRecord_ = std::move(record);
+      base_ = baseRecord_.get();
+    }
+  }
+
+  void Form() {
+    if (page_.ObjectType == kKindPage) {
+      page_.ObjectType = kKindFormPage;
+      AssignObjectType(page_.ObjectTypeRef, page_);
+    }
+    const auto action = Attr(kHtmlAttrAction);
+    if (!action) return;
+    const auto method = Attr(kHtmlAttrMethod);
+    Resolved target = Resolve(*action, nullptr);
+    if (!target) return;
+    page_.AddReference(target.Give(), kKindGateway, method ? method->c_str() : nullptr,
+                       action->c_str(), action->c_str(), 0, 0, 0);
+  }
+
+  void ImageReference(uint32_t attrId, bool isMap, const std::optional<std::string>& alt) {
+    const auto src = Attr(attrId);
+    if (!src) return;
+    Resolved target = Resolve(*src, nullptr);
+    if (!target) return;
+    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), kKindImage, "", src->c_str(),
+                                                alt ? alt->c_str() : nullptr, isMap ? 1 : 0, 1, 0));
+    if (!image) return;
+    if (isMap) MapImage(*image);
+    if (page_.TotalSize != kUnknownSize) {
+      page_.TotalSize =
+          image->Size < 0 ? kUnknownSize : page_.TotalSize + static_cast<uint32_t>(image->Size);
+    }
+  }
+
+  // An ISMAP image maps onto the anchor round it. A program behind the
+  // anchor is reached through the image, not as a child of its page.
+  void MapImage(IMAGE& image) {
+    image.ImageMap = anchor_;
+    if (!anchor_ || !anchor_->ParentPage || !anchor_->ObjectURL) return;
+    const char* file = anchor_->ObjectURL->Effective().File();
+    if (ContentKindOfFileName(file, kContentUnknown) == kContentHtml) return;
+    LinkList& discovered = anchor_->ParentPage->Links[kLinksFirstDiscovery];
+    for (lst_Node<LINK>* node : discovered) {
+      if (node->data && node->data->Referenced == anchor_) {
+        lst_Delete(&discovered, node);
+        return;
+      }
+    }
+  }
+
+  void App() {
+    const auto src = Attr(kHtmlAttrSrc);
+    if (!src) return;
+    const auto codeClass = Attr(kHtmlAttrClass);
+    Resolved target = Resolve(*src, nullptr);
+    if (!target) return;
+    anchor_ = page_.AddReference(target.Give(), kKindMedia, src->c_str(),
+                                 codeClass ? codeClass->c_str() : nullptr, "", 0, 0, 0);
+  }
+
+  void Applet() {
+    const auto code = Attr(kHtmlAttrCode);
+    if (!code) return;
+    std::string address = *code;
+    if (const auto codeBase = Attr(kHtmlAttrCodeBase)) {
+      address = *codeBase;
+      if (address.empty() || address.back() != '/') address += '/';
+      address += *code;
+    }
+    Resolved target = Resolve(address, nullptr);
+    if (!target) return;
+    anchor_ = page_.AddReference(target.Give(), kKindMedia, address.c_str(), "", "", 0, 0, 0);
+  }
+
+  void GeneralReference(uint32_t tag) {
+    const auto href = Attr(tag == kHtmlAnchor || tag == kHtmlArea ? kHtmlAttrHref : kHtmlAttrSrc);
+    if (!href) return;
+    std::optional<std::string> text;
+    if (tag == kHtmlAnchor) {
+      text = map_.Scanner.GetText(source_, kHtmlEndTag + kHtmlAnchor);
+    } else if (tag == kHtmlArea) {
+      text = Attr(kHtmlAttrAlt);
+    } else if (tag == kHtmlFrame) {
+      text = Attr(kHtmlAttrName);
+      frame_ = 1;
+    }
+    const char* textPtr = text ? text->c_str() : nullptr;
+
+    const CUrl* own = map_.ObjectURL ? &map_.ObjectURL->Effective() : nullptr;
+    Resolved target = Resolve(*href, own ? own->File() : nullptr);
+    if (!target) return;
+    if (target.flags & kUrlSameDocument) {
+      // A fragment of this very page; a record made for it goes again.
+      LINK* link = LINK::Create(map_, page_, page_, page_.ObjectType, kKindLinkWithinPage, textPtr,
+                                href->c_str(), 0);
+      lst_Append(&page_.Links[kLinksWithinPage], link);
+      return;
+    }
+    const uint32_t kind = KindOfReference(target.Url());
+    anchor_ = page_.AddReference(target.Give(), kind, textPtr, href->c_str(), "", 0, 0, frame_);
+  }
+
+  // What an anchor's target is, by its scheme and its content kind.
+  static uint32_t KindOfReference(const CObjectUrl& url) {
+    if (url.SchemeId() != kSchemeHttp) return kKindInternet;
+    const uint32_t kind = url.contentKind;
+    if (kind == kContentHtml) return kKindPage;
+    if (kind >= 0x3001 && kind <= 0x3FFE) return kKindGateway;
+    if (kind >= 0x1001 && kind <= 0x1FFE) return kKindImage;
+    return kKindMedia;
+  }
+
+  // `address` resolved against the current base in the map's URL table.
+  Resolved Resolve(const std::string& address, const char* defaultFile) {
+    Resolved resolved;
+    auto made = std::make_unique<CObjectUrl>(map_.UrlTable.get());
+    CUrl* result = made->Parse(address.c_str(), base_, defaultFile);
+    if (!result) return resolved;
+    resolved.flags = made->Flags();
+    if (result == made.get()) {
+      resolved.made = std::move(made);
+      return resolved;
+    }
+    auto* registered = dynamic_cast<CObjectUrl*>(result);
+    if (registered && registered != map_.ObjectURL.get() &&
+        registered->Owner() == map_.UrlTable.get()) {
+      resolved.registered = registered;
+    }
+    return resolved;
+  }
+
+  PAGE& page_;
+  SITE& map_;
+  HtmlSource& source_;
+  CUrl* base_;
+  std::unique_ptr<CUrl> baseRecord_;
+  DocumentObject* anchor_ = nullptr;
+  uint8_t frame_ = 0;
+  bool titleSeen_ = false;
+};
+
+// A local page without a path yet takes the one of its file under the
+// server root; the URL records whether that file is there.
+void FindLocalPage(PAGE& page, SITE& map) {
+  if (page.LocalPath || !page.ObjectURL) return;
+  CObjectUrl& url = *page.ObjectURL;
+  const char* root = map.Server ? map.Server->ServerRoot : nullptr;
+  page.LocalPath =
+      map.Pool.Intern(url.PathText(root, map.Server ? map.Server->HomeFile : nullptr).c_str());
+  uint64_t size = 0;
+  int64_t modified = 0;
+  const bool present =
+      IsRegularFile(page.LocalPath) && FileSizeAndTime(page.LocalPath, &size, &modified) == 0;
+  url.size = present ? static_cast<uint32_t>(size) : 0;
+  url.date = present ? static_cast<int32_t>(modified) : 0;
+  url.status = present ? kUrlLocalPresent : kUrlLocalMissing;
+}
+
+}  // namespace
+
+LINK* PAGE::FindLinkTo(const LinkList& list, const DocumentObject* target) {
+  for (const lst_Node<LINK>* node : list) {
+    if (node->data && node->data->Referenced == target) return node->data;
+  }
+  return nullptr;
+}
+
+DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* text,
+                                   const char* address, const char* name, uint8_t isMap,
+                                   uint8_t inLine, uint8_t frame) {
+  if (!url || !site) return nullptr;
+  SITE& map = *site;
+  DocumentObject* target = AsDocument(url->object);
+  if (!target) {
+    const uint8_t local = map.IsWithinSite(url) && map.Server && map.Server->bLocal ? 1 : 0;
+    const int32_t level = LevelBelow(Level);
+    std::unique_ptr<CObjectUrl> owned(url);
+    switch (kind) {
+      case kKindPage:
+        target = PAGE::Create(map, this, std::move(owned), nullptr, level, kKindPage, name, text,
+                              local, frame);
+        break;
+      case kKindGateway:
+        target = GATEWAY::Create(map, this, std::move(owned), level, kKindGateway, name, text,
+                                 local, frame);
+        break;
+      case kKindImage:
+        target = IMAGE::Create(map, this, std::move(owned), level, name, isMap, inLine, kKindImage,
+                               nullptr, text, local, frame);
+        break;
+      case kKindInternet:
+        target = INTERNET::Create(map, this, std::move(owned), level, kKindInternet, name, text,
+                                  local, frame);
+        break;
+      default:
+        target =
+            MEDIA::Create(map, this, std::move(owned), level, kKindMedia, name, text, local, frame);
+        break;
+    }
+    target->PrivateNotes = map.Pool.Intern(NoteText().c_str());
+    LINK* link = LINK::Create(map, *this, *target, target->ObjectType, kKindLinkFirstDiscovery,
+                              text, address, 0);
+    lst_Append(&Links[kLinksFirstDiscovery], link);
+    return target;
+  }
+
+  for (PageLinkList list : kSearchOrder) {
+    if (LINK* link = FindLinkTo(Links[list], target)) {
+      ++link->NumRefs;
+      return target;
+    }
+  }
+  uint32_t linkKind = kKindLinkOtherSite;
+  if (target == this) {
+    linkKind = kKindLinkWithinPage;
+  } else if (map.IsWithinSite(target->ObjectURL.get())) {
+    linkKind = target->Level < Level    ? kKindLinkUpward
+               : target->Level == Level ? kKindLinkSameLevel
+                                        : kKindLinkDeeper;
+  }
+  LINK* link = LINK::Create(map, *this, *target, target->ObjectType, linkKind, text, address, 0);
+  lst_Append(LinksOfKind(linkKind), link);
+  return target;
+}
+
+int PAGE::Analyse(bool queueChildren, bool skipRobots) {
+  if (!site) return kCannotOpen;
+  SITE& map = *site;
+  if (bDynamic) {
+    if (!bLocal) {
+      if (!Fetch(map, false, skipRobots)) return kFetchFailed;
+      if (ObjectURL) PageSize = ObjectURL->size;
+    } else {
+      FindLocalPage(*this, map);
+    }
+    bDynamic = 0;
+    TotalSize = PageSize;
+    std::optional<HtmlSource> source;
+    if (IsRegularFile(LocalPath)) source = HtmlSource::Open(LocalPath);
+    if (!source) {
+      bInstance = 0;
+      if (bLocal && ObjectURL) ObjectURL->status = kUrlLocalMissing;
+      ReleaseFetched();
+      return kCannotOpen;
+    }
+    if (bLocal) {
+      if (ObjectURL) ObjectURL->status = kUrlLocalPresent;
+      Services().SetStatusPrompt(LocalPath);
+    }
+    bInstance = 1;
+    PageReader(*this, map, *source).ReadTags();
+    ReleaseFetched();
+  }
+  if (queueChildren) {
+    for (lst_Node<LINK>* node : Links[kLinksFirstDiscovery]) {
+      if (node->data && IsVisited(node->data->Referenced)) lst_Append(&map.VisitQueue, node->data);
+    }
+  }
+  return kAnalysed;
+}

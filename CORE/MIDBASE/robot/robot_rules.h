@@ -1,0 +1,62 @@
+#pragma once
+// A site's robots exclusion rules: the records of its robots.txt ("User-agent:"
+// and "Disallow:" lines), the one record that applies to this robot, and the
+// test of every address the robot is about to fetch against that record.
+// A map owns one rule set; everything runs on the user-interface thread.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SITE;
+
+// One record of robots.txt: the agents it names and its Disallow prefixes,
+// each the site root joined with one Disallow value.
+struct CRobotRecord {
+  std::vector<std::string> agents;
+  std::vector<std::string> disallowPrefixes;
+};
+
+class CRobotRules {
+ public:
+  // Results of reading robots.txt besides the fetch results.
+  static constexpr int32_t kRead = 0;
+  static constexpr int32_t kMalformed = -2;
+  static constexpr int32_t kCannotOpen = -3;
+
+  // Fetches robots.txt under `root` ("http://" and the host) and reads it.
+  // Returns the fetch result when it is below 0 (no rules then), else the
+  // result of Read. The file is kept under the map's root path when the map
+  // keeps copies, otherwise deleted.
+  int32_t Load(const char* root, SITE& map);
+  // Reads the rules for the site at `root` from a robots.txt on disk:
+  // 0 read, -3 the file cannot be opened, -2 a value or "Disallow:" before
+  // any "User-agent:".
+  int32_t Read(const char* root, const char* path);
+
+  // Switches obeying on when it was off, else off. Load does not do it.
+  void Toggle() { obey_ = obey_ ? 0 : 1; }
+  bool IsObeyed() const { return obey_ != 0; }
+  // True when `url` may be fetched. Only addresses of the site's own host
+  // and port are ever refused; paths are compared without case.
+  bool IsAllowed(const char* url) const;
+
+  bool HasRules() const { return noRules_ == 0; }
+  const std::string& SiteRoot() const { return siteRoot_; }
+  const std::string& RobotsUrl() const { return robotsUrl_; }
+  int32_t FetchResult() const { return fetchResult_; }
+  const std::vector<CRobotRecord>& Records() const { return records_; }
+  // The record that applies to this robot, or null.
+  const CRobotRecord* ActiveRecord() const;
+
+ private:
+  void SetRoot(const char* root);
+  int32_t Parse(const std::string& path);
+
+  uint8_t obey_ = 0;
+  uint8_t noRules_ = 1;
+  std::string robotsUrl_;
+  std::string siteRoot_;
+  int32_t fetchResult_ = 0;
+  std::vector<CRobotRecord> records_;
+  int active_ = -1;  // index into records_, -1 none
+};

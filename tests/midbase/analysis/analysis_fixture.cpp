@@ -1,0 +1,97 @@
+#include "analysis_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const uint8_t kPlaceholderAddress[4] = {127, 0, 0, 1};
+
+void SetSiteUrl(TestMapOwner& map, const std::string& text) {
+  auto url = std::make_unique<CObjectUrl>();
+  EXPECT_EQ(url->Parse(text.c_str(), map.server->ObjectURL.get(), nullptr), url.get()) << text;
+  map.site->SetObjectUrl(std::move(url));
+}
+
+template <class T>
+DocumentObject* FindIn(const lst_List<T>& list, const std::string& canonical) {
+  for (T* object : list) {
+    const char* text = object->ObjectURL ? object->ObjectURL->CanonicalText() : nullptr;
+    if (text && canonical == text) return object;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TestMapOwner MakeWebMap(const std::string& host, const char* homeFile, uint8_t keepCopies,
+                        const char* rootPath) {
+  TestMapOwner map;
+  const std::string address = "http://" + host + "/";
+  map.site = std::make_unique<SITE>();
+  map.site->Init(kKindSite, 0, keepCopies, 0, homeFile, address.c_str(), nullptr, rootPath);
+  map.server = std::make_unique<SERVER>(kKindServer, host.c_str(), "", 0, host.c_str(),
+                                        kPlaceholderAddress, "", homeFile);
+  map.site->Server = map.server.get();
+  SetSiteUrl(map, address);
+  map.home = PAGE::Create(*map.site, nullptr, nullptr, (address + homeFile).c_str(), 1, kKindPage,
+                          nullptr, "Home Page", 0, 0);
+  map.site->HomePage = map.home;
+  return map;
+}
+
+TestMapOwner MakeLocalTreeMap(const std::string& domain, const std::string& folder,
+                              const char* homeFile) {
+  TestMapOwner map;
+  map.site = std::make_unique<SITE>();
+  map.site->Init(kKindSite, 1, 0, 0, homeFile, folder.c_str(), nullptr, nullptr);
+  map.server = std::make_unique<SERVER>(kKindServer, domain.c_str(), "", 1, domain.c_str(),
+                                        kPlaceholderAddress, folder.c_str(), homeFile);
+  map.site->Server = map.server.get();
+  SetSiteUrl(map, "http://" + domain);
+  map.home =
+      PAGE::Create(*map.site, nullptr, nullptr, homeFile, 1, kKindPage, nullptr, "Home Page", 1, 0);
+  map.site->HomePage = map.home;
+  return map;
+}
+
+DocumentObject* FindObject(const SITE& site, const std::string& canonical) {
+  if (DocumentObject* found = FindIn(site.Pages, canonical)) return found;
+  if (DocumentObject* found = FindIn(site.Images, canonical)) return found;
+  if (DocumentObject* found = FindIn(site.Gateways, canonical)) return found;
+  if (DocumentObject* found = FindIn(site.Media, canonical)) return found;
+  return FindIn(site.Internet, canonical);
+}
+
+FoundLink FindLink(PAGE& page, const DocumentObject* target) {
+  for (int list = 0; list < kPageLinkLists; ++list) {
+    if (LINK* link = PAGE::FindLinkTo(page.Links[list], target)) return {link, list};
+  }
+  return {};
+}
+
+int LinksBetween(const SITE& site, const PAGE& page, const DocumentObject* target) {
+  int count = 0;
+  for (LINK* link : site.Links) {
+    if (link->ParentPage == &page && link->Referenced == target) ++count;
+  }
+  return count;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::string text;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char block[4096];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+    std::fclose(file);
+  }
+  return text;
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}

@@ -1,0 +1,56 @@
+#include "fetch_session.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "fetch/fetch_files.h"
+#include "fetch/http_fetch.h"
+#include "fetch/worker_pool.h"
+#include "types/content_types.h"
+
+namespace fs = std::filesystem;
+
+void PromptRecorder::SetStatusPrompt(const char* text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  prompts_.emplace_back(text ? text : "");
+}
+
+std::vector<std::string> PromptRecorder::Prompts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return prompts_;
+}
+
+FetchSession::FetchSession() {
+  const std::string base = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
+  fs::create_directories(base);
+  std::string pattern = base + "/windows-XXXXXX";
+  if (::mkdtemp(pattern.data())) windowsFolder_ = pattern;
+  ::setenv("SYSTEMROOT", windowsFolder_.c_str(), 1);
+  SetEngineServices(&services);
+  LinkContentTypes();
+  FetchStartup();
+}
+
+FetchSession::~FetchSession() {
+  SetFetchWaitHook(nullptr);
+  FetchShutdown();
+  SetEngineServices(nullptr);
+  SetWatchdogTickLimitForTesting(0);
+  SetBodyCapForTesting(0);
+  ::unsetenv("SYSTEMROOT");
+  std::error_code ignored;
+  if (!windowsFolder_.empty()) fs::remove_all(windowsFolder_, ignored);
+}
+
+std::vector<std::string> FetchSession::TempFileNames() {
+  std::string folder;
+  GetCacheFolder(folder);
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.empty() && name[0] == 'Z') names.push_back(name);
+  }
+  return names;
+}

@@ -212,6 +212,12 @@ TEST_F(MapDocument, PublishedCopyHoldsNoPrivateText) {
     }
   }
 
+  // The copy published again from what was read is the same copy.
+  PrepareForPublish(CurrentSaveFilter());
+  const std::string again = ScratchPath("published-again.vtl");
+  ASSERT_EQ(Save(*read.site, again, 1), kMapOk);
+  EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
+
   // Saving after a publish writes the private fields again.
   const std::string saved = ScratchPath("after-publish.vtl");
   ASSERT_EQ(OrdinarySave(site, saved), kMapOk);

@@ -200,6 +200,8 @@ enum PageLinkList : int {
 
 using LinkList = lst_List<lst_Node<LINK>>;
 using TextList = lst_List<lst_Node<const char>>;
+// Objects of any class, listed for a report (compare and update, search).
+using ObjectList = lst_List<lst_Node<MapObject>>;
 
 inline constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "compare/compare_work.h"
 #include "model/page_tree.h"
 #include "services/engine_services.h"
 

@@ -153,6 +153,24 @@ struct SITE : DocumentObject {
   // True when `url` lies within the site (the map's own URL).
   bool IsWithinSite(const CUrl* url) const;
 
+  // Compares this map (the target, typically a fresh exploration) with an
+  // older map of the same site (the source) object by object, finding each
+  // target object's counterpart by URL. Lists the target's new and changed
+  // objects and the source's orphaned ones in the lists given (any may be
+  // null). With `update`, carries the source's annotations over to the
+  // target; with `updateRoutes`, moves the target's main routes to follow
+  // the source's tree. The callback is called once per object. Returns 0, or
+  // 4 when the callback stopped it (compare/compare.cpp).
+  int Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
+              ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
+              void* context);
+
+  // Writes the map as tab-separated text: the site block, a header line and
+  // one line per object. `mask` (6 bytes, 45 bits; null for all) selects the
+  // kinds of objects and the columns. Returns 0, 4 when the callback stopped
+  // it, 5 when the file cannot be created or written (export/export.cpp).
+  int Export(const char* path, const uint8_t* mask, ProgressCallback callback, void* context);
+
  private:
   bool TakenByMode(int mode, const MapObject* object) const;
   void FreeObjects();

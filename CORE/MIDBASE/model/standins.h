@@ -6,5 +6,5 @@
 
 // ---- Work records --------------------------------------------------------
 
-struct CompareWorkRecord {};
+struct CompareWorkRecord;  // compare/compare_work.h
 struct VerifyWorkRecord {};

@@ -213,6 +213,25 @@ TEST_F(MapCreation, AHomePageThatCannotBeFetchedStillMakesAMap) {
   EXPECT_EQ(map.site->HomePage->ObjectURL->status, 404u);
 }
 
+TEST_F(MapCreation, AStartAddressWithoutAHostMakesAMapWhoseHomePageIsNotFound) {
+  for (const char* start : {"", "http://", "no address at all"}) {
+    SCOPED_TRACE(start);
+    NewMap map = WebMap(start, nullptr, true);
+    ASSERT_NE(map.site->HomePage, nullptr);
+    EXPECT_EQ(map.site->HomePage->bInstance, 0);
+    EXPECT_EQ(map.site->bPublished, 0);
+    EXPECT_EQ(CurrentSite(), map.site.get());
+  }
+}
+
+TEST_F(MapCreation, APasswordInTheStartAddressIsNotKeptInTheMap) {
+  NewMap map = WebMap("http://user:secret@www.example.com/docs/index.html");
+  EXPECT_EQ(Text(map.server->ServerDomain), "www.example.com");
+  EXPECT_EQ(Text(map.site->PublicNotes), "http://user@www.example.com/docs/index.html");
+  EXPECT_EQ(Canonical(map.site->HomePage->ObjectURL.get()),
+            "http://www.example.com/docs/index.html");
+}
+
 TEST_F(MapCreation, APublishedMapIsTakenInsteadOfTheHomePage) {
   Serve("/docs/index.html", "<html><a href=\"guide.html\">Guide</a></html>");
   Serve("/docs/default.vtl", PublishedMapOf("http://www.example.com/docs/index.html"),

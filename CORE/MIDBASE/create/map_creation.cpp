@@ -2,7 +2,6 @@
 // the map its server publishes), or of a site kept as files on the local
 // disk. Either way the new map holds its server record, its home page and
 // what the home page's one analysis found; further growth is the robot's.
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -83,9 +82,9 @@ StartAddress ReadStartAddress(const char* startUrl, const char* homeFile) {
 // A published map is taken only when it belongs to the map asked for: its
 // own address on the same host and port, its server record of the same
 // host, and its home page within the start directory.
-bool BelongsTo(const SITE& published, const SERVER& server, const CObjectUrl& siteUrl,
+bool BelongsTo(const SITE& published, const SERVER& server, CObjectUrl& siteUrl,
                const std::string& host) {
-  const std::unique_ptr<CObjectUrl> root = OwnUrl("/", const_cast<CObjectUrl*>(&siteUrl));
+  const std::unique_ptr<CObjectUrl> root = OwnUrl("/", &siteUrl);
   const CObjectUrl* ownUrl = published.ObjectURL.get();
   const PAGE* home = published.HomePage;
   return root && ownUrl && ownUrl->IsWithin(*root) && home && home->ObjectURL &&

@@ -14,7 +14,7 @@ namespace {
 enum class Kind { kText, kNumber, kTruth, kDate };
 
 // A criterion as plain data, so that tables can hold it.
-struct Spec {
+struct Wanted {
   uint16_t type;
   int32_t field;
   uint32_t op;
@@ -24,21 +24,21 @@ struct Spec {
   bool matchCase;
 };
 
-Spec TextOf(uint16_t type, int32_t field, uint32_t op, const char* text, bool matchCase = false) {
+Wanted TextOf(uint16_t type, int32_t field, uint32_t op, const char* text, bool matchCase = false) {
   return {type, field, op, Kind::kText, text, 0, matchCase};
 }
-Spec NumberOf(uint16_t type, int32_t field, uint32_t op, int32_t n) {
+Wanted NumberOf(uint16_t type, int32_t field, uint32_t op, int32_t n) {
   return {type, field, op, Kind::kNumber, nullptr, n, false};
 }
-Spec TruthOf(uint16_t type, int32_t field, bool value) {
+Wanted TruthOf(uint16_t type, int32_t field, bool value) {
   return {type, field, kOpEqual, Kind::kTruth, nullptr, value, false};
 }
-Spec DateOf(uint16_t type, int32_t field, uint32_t op, int32_t day) {
+Wanted DateOf(uint16_t type, int32_t field, uint32_t op, int32_t day) {
   return {type, field, op, Kind::kDate, nullptr, day, false};
 }
-Spec TypeOf(uint16_t type) { return NumberOf(type, 0, kOpEqual, 0); }
+Wanted TypeOf(uint16_t type) { return NumberOf(type, 0, kOpEqual, 0); }
 
-std::unique_ptr<CSearchCriterion> Make(const Spec& s) {
+std::unique_ptr<CSearchCriterion> Make(const Wanted& s) {
   switch (s.kind) {
     case Kind::kText:
       return std::make_unique<CSearchCriterion>(s.type, s.field, s.op, s.text, s.matchCase);
@@ -72,11 +72,11 @@ uint32_t Record(CSearchQuery* query) {
 
 using Names = std::vector<std::string>;
 
-Names SearchFor(SearchMap& map, const std::vector<Spec>& specs, uint32_t combine,
+Names SearchFor(SearchMap& map, const std::vector<Wanted>& wanted, uint32_t combine,
                 int32_t scope = kScopeEntireMap, const CTypeFlagSet* filter = nullptr) {
   Walk walk;
   CSearchQuery query(Record, &walk);
-  for (const Spec& spec : specs) query.AddCriterion(Make(spec));
+  for (const Wanted& criterion : wanted) query.AddCriterion(Make(criterion));
   query.Combine = combine;
   EXPECT_EQ(query.Search(*map.site, scope, filter), 1);
   return walk.hits;
@@ -211,7 +211,7 @@ TEST(SearchFields, DateComparisonsCountWholeDays) {
 TEST(SearchFields, NumberAndTruthComparisons) {
   SearchMap map;
   const struct {
-    Spec spec;
+    Wanted wanted;
     bool holds;
   } cases[] = {
       {NumberOf(0x0300, 4, kOpGreater, 0), true},
@@ -235,8 +235,8 @@ TEST(SearchFields, NumberAndTruthComparisons) {
       {TextOf(0x0300, 4, kOpTextContains, "1"), false},  // a number field has no text
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(map.home->MatchesQuery(*Make(c.spec)), c.holds)
-        << "field " << c.spec.field << " op " << c.spec.op << " value " << c.spec.value;
+    EXPECT_EQ(map.home->MatchesQuery(*Make(c.wanted)), c.holds)
+        << "field " << c.wanted.field << " op " << c.wanted.op << " value " << c.wanted.value;
   }
   // An unknown page size is -1.
   map.home->PageSize = kUnknownSize;
@@ -303,7 +303,7 @@ TEST(SearchFields, ObjectsWithoutUrlAndLinksWithoutTarget) {
 
 struct QueryCase {
   const char* what;
-  std::vector<Spec> criteria;
+  std::vector<Wanted> criteria;
   uint32_t combine;
   Names hits;
 };
@@ -475,7 +475,7 @@ TEST(Search, AQueryWithoutCallbackWalksToTheEnd) {
 
 namespace {
 
-const Spec kAnything = TypeOf(0xFFFF);
+const Wanted kAnything = TypeOf(0xFFFF);
 
 TEST(SearchScope, TheVisibleMapIsWhatTheDisplayFilterShowsUnderOpenPages) {
   SearchMap map;

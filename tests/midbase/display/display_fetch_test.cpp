@@ -108,7 +108,8 @@ class DisplayFetch : public ::testing::Test {
   HttpTestServer server;
   LauncherServices launcher;
   std::string host;
-  std::string mirror = std::string(ORVALE_BINARY_DIR) + "/display-fetch-mirror";
+  std::string mirror = std::string(ORVALE_BINARY_DIR) + "/display-fetch-mirror/" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::unique_ptr<SERVER> serverRecord;
   std::unique_ptr<SITE> site;
   PAGE* home = nullptr;

@@ -104,6 +104,12 @@ struct MapObject {
   // own ancestor, else 0; with `testOnly` nothing changes.
   int SetMainRoute(LINK* link, bool testOnly);
 
+  // The exploring robot's visit of this object by its class
+  // (robot/explore.cpp): a page is analysed (its first-discovery children
+  // queued with queueChildren); an image, gateway or medium not yet answered
+  // with 200 is requested; internet services are never requested. Returns 0.
+  int Revisit(SITE& map, bool queueChildren);
+
   MapObject(const MapObject&) = delete;
   MapObject& operator=(const MapObject&) = delete;
 

@@ -2,7 +2,7 @@
 
 #include "model/text_helpers.h"
 
-WebMap MakeWebMap(const std::string& homeUrl, bool keepCopies, const char* rootPath) {
+WebMap NewWebMap(const std::string& homeUrl, bool keepCopies, const char* rootPath) {
   const size_t hostStart = homeUrl.find("://") + 3;
   const size_t pathStart = homeUrl.find('/', hostStart);
   const std::string host = homeUrl.substr(hostStart, pathStart - hostStart);
@@ -32,5 +32,22 @@ WebMap MakeWebMap(const std::string& homeUrl, bool keepCopies, const char* rootP
   NowText(now, sizeof now);
   site.HomePage->PrivateNotes = site.Pool.Intern((std::string("Initial Ambrelle Analysis - ") + now).c_str());
   site.bObeyRobots = 1;
+  return map;
+}
+
+WebMap NewLocalTreeMap(const std::string& domain, const std::string& folder, const char* homeFile) {
+  WebMap map;
+  map.site = std::make_unique<SITE>();
+  SITE& site = *map.site;
+  site.Init(kKindSite, 1, 0, 0, homeFile, folder.c_str(), nullptr, nullptr);
+  const uint8_t address[4] = {127, 0, 0, 1};
+  map.server = std::make_unique<SERVER>(kKindServer, domain.c_str(), "", 1, domain.c_str(), address,
+                                        folder.c_str(), homeFile);
+  site.Server = map.server.get();
+  auto siteUrl = std::make_unique<CObjectUrl>();
+  siteUrl->Parse(("http://" + domain).c_str(), map.server->ObjectURL.get(), nullptr);
+  site.SetObjectUrl(std::move(siteUrl));
+  site.HomePage =
+      PAGE::Create(site, nullptr, nullptr, homeFile, 1, kKindPage, nullptr, "Home Page", 1, 0);
   return map;
 }

@@ -189,6 +189,21 @@ INTERNET* INTERNET::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl>
   return service;
 }
 
+bool DocumentObject::HasRouteFrom(const PAGE* page) {
+  // Below this many routes a walk of the list is as quick as the index.
+  constexpr uint32_t kIndexedRoutes = 32;
+  if (Routes.count < kIndexedRoutes) return lst_FindByParent(&Routes, page) != nullptr;
+  if (!routeIndex_ || routeIndex_->indexed > Routes.count) routeIndex_ = std::make_unique<RouteIndex>();
+  const uint32_t added = Routes.count - routeIndex_->indexed;
+  if (added > 0) {
+    lst_Node<LINK>* node = Routes.tail;
+    for (uint32_t back = 1; back < added; ++back) node = node->prev;
+    for (; node; node = node->next) routeIndex_->pages.insert(node->data ? node->data->ParentPage : nullptr);
+    routeIndex_->indexed = Routes.count;
+  }
+  return routeIndex_->pages.count(page) != 0;
+}
+
 LINK* LINK::Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t targetKind,
                    uint32_t kind, const char* text, const char* address, uint8_t isVirtual) {
   auto made = std::make_unique<LINK>();
@@ -205,7 +220,7 @@ LINK* LINK::Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t ta
   if (!target.bInstance) ++source.BrokenLinks;
   link->bBetweenSites = BetweenSites(site, source, target);
   AssignObjectType(link->ObjectTypeRef, *link);
-  if (!lst_FindByParent(&target.Routes, &source)) lst_Append(&target.Routes, link);
+  if (!target.HasRouteFrom(&source)) lst_Append(&target.Routes, link);
   return link;
 }
 

@@ -12,6 +12,7 @@
 // fields and links the objects itself.
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "model/lists.h"
 #include "model/path_list.h"
@@ -122,6 +123,12 @@ struct MapObject {
   // could not be had (display/open_in_browser.cpp).
   int OpenInBrowser(uint8_t helperIndex);
 
+  // The exploring robot's visit of this object by its class
+  // (robot/explore.cpp): a page is analysed (its first-discovery children
+  // queued with queueChildren); an image, gateway or medium not yet answered
+  // with 200 is requested; internet services are never requested. Returns 0.
+  int Revisit(SITE& map, bool queueChildren);
+
   MapObject(const MapObject&) = delete;
   MapObject& operator=(const MapObject&) = delete;
 
@@ -160,6 +167,11 @@ struct DocumentObject : MapObject {
   const char* SourcePath = nullptr;
   lst_List<lst_Node<LINK>> Routes;  // the links that reach this object, one per page
 
+  // Whether Routes holds a link from `page`. A long list keeps an index of
+  // its pages, brought up to date with the nodes appended since (Routes
+  // only ever grow at their tail, and a link keeps its page).
+  bool HasRouteFrom(const PAGE* page);
+
   // Gives the object `url` and points the URL back to it.
   void SetObjectUrl(std::unique_ptr<CObjectUrl> url);
 
@@ -185,6 +197,13 @@ struct DocumentObject : MapObject {
                        uint8_t frame);
   // LocalPath from the URL under the server record's root.
   void SetLocalPathUnderServerRoot(SITE& site, const char* defaultName);
+
+ private:
+  struct RouteIndex {
+    uint32_t indexed = 0;  // nodes of Routes taken in, from its head
+    std::unordered_set<const PAGE*> pages;
+  };
+  std::unique_ptr<RouteIndex> routeIndex_;  // made once Routes grow long
 };
 
 // The six link lists of a page, in their order.

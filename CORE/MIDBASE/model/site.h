@@ -16,7 +16,17 @@
 #include "filters/type_flag_set.h"
 #include "html/html_scanner.h"
 #include "model/map_objects.h"
-#include "model/standins.h"
+#include "robot/robot_rules.h"
+#include "robot/verify_work.h"
+
+struct CompareWorkRecord;  // compare/compare_work.h
+
+// The exploring robot's callback: answer = callback(context, 1, pages, links,
+// images, gateways, internet services, media), the map's six counts; an
+// answer of 1 goes on, any other stops the exploration.
+using ExploreCallback = int (*)(void* context, int state, uint32_t pages, uint32_t links,
+                                uint32_t images, uint32_t gateways, uint32_t internet,
+                                uint32_t media);
 
 struct SITE : DocumentObject {
   static constexpr ObjectClass kClass = ObjectClass::kSite;
@@ -170,6 +180,31 @@ struct SITE : DocumentObject {
   // kinds of objects and the columns. Returns 0, 4 when the callback stopped
   // it, 5 when the file cannot be created or written (export/export.cpp).
   int Export(const char* path, const uint8_t* mask, ProgressCallback callback, void* context);
+
+  // Starts an exploration (robot/explore.cpp): sets the limits (0 is none),
+  // loads the robots rules when the map obeys them and has none, and
+  // analyses the start page (the home page when null), which queues its
+  // first-discovery children. Without a callback it returns 1 and the
+  // caller steps the robot with ExploreStep(true) until that returns false;
+  // with one it steps while the callback answers 1, ends the exploration
+  // and returns 0.
+  int Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
+              ExploreCallback callback, void* context, PAGE* startPage);
+  // Visits the target of the first queued link, within the limits. True
+  // while the exploration goes on; false once it has ended (queue empty,
+  // page limit reached, or goOn false), the queue then being empty.
+  bool ExploreStep(bool goOn);
+
+  // Verifies the targets of the map's links with header requests
+  // (robot/verify_links.cpp): the links that stay on the site, those to
+  // other sites, or both; each target at most once. The callback gets
+  // (context, 1, links walked, link count) before each step and once more
+  // with state 0 at the end; an answer of 3 stops. Returns 0.
+  int VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
+                  uint8_t onlyUnverified);
+  // Handles the current link unless answer is 3. True while the run goes
+  // on; false when it has ended (the work record is then gone).
+  bool VerifyStep(int answer);
 
  private:
   bool TakenByMode(int mode, const MapObject* object) const;

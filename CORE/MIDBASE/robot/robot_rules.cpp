@@ -156,6 +156,7 @@ int32_t CRobotRules::Load(const char* root, SITE& map) {
   job.url = robotsUrl_;
   job.header = &header;
   fetchResult_ = HttpFetch(job);
+  answerStatus_ = header.status;
   if (fetchResult_ < 0) {
     noRules_ = 1;
     records_.clear();

@@ -44,6 +44,9 @@ class CRobotRules {
   const std::string& SiteRoot() const { return siteRoot_; }
   const std::string& RobotsUrl() const { return robotsUrl_; }
   int32_t FetchResult() const { return fetchResult_; }
+  // The status of the answer to that fetch: 111 when none came (also after
+  // a cancel or a time-out), else the HTTP status.
+  int32_t AnswerStatus() const { return answerStatus_; }
   const std::vector<CRobotRecord>& Records() const { return records_; }
   // The record that applies to this robot, or null.
   const CRobotRecord* ActiveRecord() const;
@@ -57,6 +60,7 @@ class CRobotRules {
   std::string robotsUrl_;
   std::string siteRoot_;
   int32_t fetchResult_ = 0;
+  int32_t answerStatus_ = 111;
   std::vector<CRobotRecord> records_;
   int active_ = -1;  // index into records_, -1 none
 };

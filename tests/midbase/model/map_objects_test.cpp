@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/site.h"
 #include "model_test_util.h"
@@ -248,6 +249,31 @@ TEST(MapObjects, ALinkTakesItsPagesLevelAndJoinsItsTargetsRoutesOncePerPage) {
   EXPECT_EQ(lst_Find(&target->Routes, third), nullptr);
   EXPECT_EQ(map.site->Links.count, 3u);
   EXPECT_EQ(home->BrokenLinks, 0);
+}
+
+TEST(MapObjects, ATargetOfManyPagesStillTakesOneRoutePerPage) {
+  TestMap map;
+  PAGE* home = map.Page("index.html");
+  std::vector<PAGE*> pages;
+  for (int i = 0; i < 100; ++i) {
+    pages.push_back(map.Page(("p" + std::to_string(i) + ".html").c_str(), home));
+  }
+  auto link = [&](PAGE* from, PAGE* to) {
+    return LINK::Create(*map.site, *from, *to, kKindPage, kKindLinkUpward, "", "", 0);
+  };
+  for (int i = 0; i < 60; ++i) link(pages[i], home);
+  EXPECT_EQ(home->Routes.count, 60u);
+  LINK* again = link(pages[3], home);
+  link(pages[59], home);
+  EXPECT_EQ(home->Routes.count, 60u);
+  EXPECT_EQ(lst_Find(&home->Routes, again), nullptr);
+  EXPECT_TRUE(home->HasRouteFrom(pages[59]));
+  EXPECT_FALSE(home->HasRouteFrom(pages[60]));
+  // A route put into the list as the map reader does counts as well.
+  lst_Append(&home->Routes, link(pages[60], pages[99]));
+  EXPECT_TRUE(home->HasRouteFrom(pages[60]));
+  for (PAGE* page : pages) link(page, home);
+  EXPECT_EQ(home->Routes.count, 100u);
 }
 
 TEST(MapObjects, ALinkToAnObjectNotFoundCountsAsBroken) {

@@ -1,0 +1,57 @@
+// Link verification: a header request for the target of each chosen link,
+// one link per step, each target at most once per run. The targets' object
+// numbers are the marks of a run (-1 not yet handled, 0 handled); numbers
+// are given afresh before every save and export.
+#include <memory>
+
+#include "model/site.h"
+#include "robot/map_robot_rules.h"
+
+namespace {
+
+constexpr int32_t kUnhandled = -1;
+constexpr int32_t kHandled = 0;
+
+}  // namespace
+
+int SITE::VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
+                      uint8_t onlyUnverified) {
+  LoadMapRobotRules(*this);
+  VerifyWork = std::make_unique<VerifyWorkRecord>();
+  for (LINK* link : Links) {
+    if (link->Referenced) link->Referenced->ObjectNumber = kUnhandled;
+  }
+  VerifyWork->currentLink = Links.head;
+  VerifyWork->offSite = offSite;
+  VerifyWork->onSite = onSite;
+  VerifyWork->onlyUnverified = onlyUnverified;
+
+  const uint32_t total = Links.count;
+  uint32_t walked = 0;
+  for (;;) {
+    const int answer = callback ? callback(context, kProgressWorking, walked, total) : 0;
+    if (!VerifyStep(answer)) break;
+    ++walked;
+  }
+  if (callback) callback(context, kProgressFinished, walked, total);
+  return 0;
+}
+
+bool SITE::VerifyStep(int answer) {
+  LINK* link = VerifyWork ? VerifyWork->currentLink : nullptr;
+  if (!link || answer == kProgressStop) {
+    VerifyWork.reset();
+    return false;
+  }
+  const bool chosen = link->bBetweenSites ? VerifyWork->offSite : VerifyWork->onSite;
+  if (DocumentObject* target = link->Referenced; chosen && target) {
+    const bool skipped = VerifyWork->onlyUnverified && target->bInstance == 1;
+    // Internet services are recorded, never requested.
+    if (target->ObjectNumber == kUnhandled && !link->bVirtual && !skipped && !As<INTERNET>(target)) {
+      if (target->Fetch(*this, true, false)) target->ReleaseFetched();
+    }
+    target->ObjectNumber = kHandled;
+  }
+  VerifyWork->currentLink = lst_Next(link);
+  return true;
+}

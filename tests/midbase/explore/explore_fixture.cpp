@@ -1,0 +1,186 @@
+#include "explore_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include <unistd.h>
+
+#include "fetch/http_fetch.h"
+#include "fetch/worker_pool.h"
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder(const std::string& purpose) {
+  const std::string base = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
+  fs::create_directories(base);
+  std::string pattern = base + "/" + purpose + "-XXXXXX";
+  if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+void ExploreTest::SetUp() {
+  ASSERT_FALSE(windowsFolder.Path().empty());
+  ::setenv("SYSTEMROOT", windowsFolder.Path().c_str(), 1);
+  SetEngineServices(&services);
+  FetchStartup();
+}
+
+void ExploreTest::TearDown() {
+  SetFetchWaitHook(nullptr);
+  FetchShutdown();
+  SetEngineServices(nullptr);
+  SetWatchdogTickLimitForTesting(0);
+  ::unsetenv("SYSTEMROOT");
+}
+
+namespace {
+
+std::string TextOfUrl(const DocumentObject* object) {
+  const char* text = object && object->ObjectURL ? object->ObjectURL->CanonicalText() : nullptr;
+  return text ? text : "";
+}
+
+template <class T>
+void Describe(const lst_List<T>& list, FixtureClass cls, ExpectedMap& map) {
+  for (T* object : list) {
+    ExpectedObject& described = map.objects[TextOfUrl(object)];
+    described.cls = cls;
+    described.kind = object->ObjectType;
+    described.level = object->Level;
+    described.parent = TextOfUrl(object->ParentPage);
+    described.instance = object->bInstance != 0;
+    described.excluded = object->bExcluded != 0;
+    described.analysed = cls == FixtureClass::kPage && object->bDynamic == 0;
+    described.frame = object->bFrame != 0;
+    described.status = object->ObjectURL ? object->ObjectURL->status : 0;
+  }
+}
+
+const char* ClassName(FixtureClass cls) {
+  static const std::map<FixtureClass, const char*> names = {
+      {FixtureClass::kPage, "page"},       {FixtureClass::kImage, "image"},
+      {FixtureClass::kGateway, "gateway"}, {FixtureClass::kMedia, "media"},
+      {FixtureClass::kInternet, "internet"},
+  };
+  return names.at(cls);
+}
+
+}  // namespace
+
+TestRoute Answer(std::string body, int status, std::string contentType) {
+  TestRoute route;
+  route.status = status;
+  route.body = std::move(body);
+  route.contentType = std::move(contentType);
+  return route;
+}
+
+TestRoute Delayed(std::string body, int delayMs) {
+  TestRoute route = Answer(std::move(body));
+  route.delayMs = delayMs;
+  return route;
+}
+
+TestRoute Dropped() {
+  TestRoute route;
+  route.dropConnection = true;
+  return route;
+}
+
+DocumentObject* FindObject(const SITE& site, const std::string& canonical) {
+  DocumentObject* found = nullptr;
+  auto look = [&](const auto& list) {
+    for (auto* object : list) {
+      if (!found && TextOfUrl(object) == canonical) found = object;
+    }
+  };
+  look(site.Pages);
+  look(site.Images);
+  look(site.Gateways);
+  look(site.Media);
+  look(site.Internet);
+  return found;
+}
+
+LINK* FindLinkBetween(const SITE& site, const DocumentObject* page, const DocumentObject* target) {
+  for (LINK* link : site.Links) {
+    if (link->ParentPage == page && link->Referenced == target) return link;
+  }
+  return nullptr;
+}
+
+ExpectedMap DescribeMap(const SITE& site) {
+  ExpectedMap map;
+  Describe(site.Pages, FixtureClass::kPage, map);
+  Describe(site.Images, FixtureClass::kImage, map);
+  Describe(site.Gateways, FixtureClass::kGateway, map);
+  Describe(site.Media, FixtureClass::kMedia, map);
+  Describe(site.Internet, FixtureClass::kInternet, map);
+  for (PAGE* page : site.Pages) {
+    auto& children = map.objects[TextOfUrl(page)].firstDiscovery;
+    for (lst_Node<LINK>* node : page->Links[kLinksFirstDiscovery]) {
+      children.push_back(TextOfUrl(node->data->Referenced));
+    }
+  }
+  for (LINK* link : site.Links) {
+    map.links.push_back({TextOfUrl(link->ParentPage), TextOfUrl(link->Referenced), link->ObjectType,
+                         link->NumRefs, link->Level, link->bBetweenSites != 0});
+  }
+  return map;
+}
+
+void ExpectSameMap(const ExpectedMap& expected, const ExpectedMap& actual) {
+  for (const auto& [url, want] : expected.objects) {
+    const auto got = actual.objects.find(url);
+    if (got == actual.objects.end()) {
+      ADD_FAILURE() << "missing from the map: " << ClassName(want.cls) << " " << url;
+      continue;
+    }
+    const ExpectedObject& have = got->second;
+    EXPECT_EQ(ClassName(have.cls), std::string(ClassName(want.cls))) << url;
+    EXPECT_EQ(have.kind, want.kind) << url;
+    EXPECT_EQ(have.level, want.level) << url;
+    EXPECT_EQ(have.parent, want.parent) << url;
+    EXPECT_EQ(have.instance, want.instance) << url;
+    EXPECT_EQ(have.excluded, want.excluded) << url;
+    EXPECT_EQ(have.analysed, want.analysed) << url;
+    EXPECT_EQ(have.frame, want.frame) << url;
+    EXPECT_EQ(have.status, want.status) << url;
+    EXPECT_EQ(have.firstDiscovery, want.firstDiscovery) << url;
+  }
+  for (const auto& [url, have] : actual.objects) {
+    if (!expected.objects.count(url)) ADD_FAILURE() << "unexpected in the map: " << url;
+  }
+  ASSERT_EQ(actual.links.size(), expected.links.size());
+  for (size_t i = 0; i < expected.links.size(); ++i) {
+    const ExpectedLink& want = expected.links[i];
+    const ExpectedLink& have = actual.links[i];
+    const std::string where = "link " + std::to_string(i) + " " + want.page + " -> " + want.target;
+    EXPECT_EQ(have.page, want.page) << where;
+    EXPECT_EQ(have.target, want.target) << where;
+    EXPECT_EQ(have.kind, want.kind) << where;
+    EXPECT_EQ(have.numRefs, want.numRefs) << where;
+    EXPECT_EQ(have.level, want.level) << where;
+    EXPECT_EQ(have.betweenSites, want.betweenSites) << where;
+  }
+}
+
+int CountRequests(const HttpTestServer& server, const std::string& method,
+                  const std::string& target) {
+  int count = 0;
+  for (const RecordedRequest& request : server.Requests()) {
+    if (request.method == method && request.target == target) ++count;
+  }
+  return count;
+}
+
+int StepToEnd(SITE& site) {
+  int steps = 0;
+  while (site.ExploreStep(true)) ++steps;
+  return steps;
+}

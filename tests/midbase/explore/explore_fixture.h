@@ -1,0 +1,58 @@
+#pragma once
+// What the robot and verification tests share: the fetch layer started for
+// each test with a Windows folder of its own (no proxy settings), a scratch
+// folder, a look at a map as the fixture site's expectations describe one,
+// and helpers to find objects and count the requests a test server saw.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixture_site.h"
+#include "http_test_server.h"
+#include "model/site.h"
+#include "services/engine_services.h"
+
+// A folder of its own under the build tree, removed with the object.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& purpose);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class ExploreTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  EngineServices services;
+  ScratchFolder windowsFolder{"windows"};
+};
+
+// Answers of the test server.
+TestRoute Answer(std::string body, int status = 200, std::string contentType = "text/html");
+TestRoute Delayed(std::string body, int delayMs);
+TestRoute Dropped();
+
+// The object of the map whose URL has the canonical text `canonical`.
+DocumentObject* FindObject(const SITE& site, const std::string& canonical);
+// The link from `page` to `target` in the map's link list, or null.
+LINK* FindLinkBetween(const SITE& site, const DocumentObject* page, const DocumentObject* target);
+
+// The map in the form of the fixture site's expectations (without requests).
+ExpectedMap DescribeMap(const SITE& site);
+// Expects `actual` to be `expected`, object by object and link by link.
+void ExpectSameMap(const ExpectedMap& expected, const ExpectedMap& actual);
+
+// The requests `server` saw with that method and target.
+int CountRequests(const HttpTestServer& server, const std::string& method,
+                  const std::string& target);
+
+// Steps an exploration started without a callback to its end; returns the
+// number of steps that went on.
+int StepToEnd(SITE& site);

@@ -1,8 +1,7 @@
 // Changing the main route of an object: the link through which it hangs in
 // the tree of the map.
-#include <optional>
+#include <vector>
 
-#include "model/page_tree.h"
 #include "model/site.h"
 
 namespace {
@@ -30,28 +29,44 @@ uint32_t KindOfLinkTo(const SITE& site, const PAGE& page, const DocumentObject& 
 
 // Gives every object whose chain of parent pages passes through `top` the
 // level below its parent page, and the links of those pages their page's
-// level + 1.
-void RelevelBelow(SITE& site, const PAGE& top) {
-  using Level = std::optional<int32_t>;  // none: not below `top`
-  auto rule = [](const PAGE*, const Level* parentLevel) {
-    return parentLevel && *parentLevel ? Level(LevelBelow(**parentLevel)) : Level();
-  };
-  PageTree<Level, decltype(rule)> levels(site.Pages.count, rule, Level());
-  levels.Seed(&top, top.Level);
-  auto followPage = [&levels](MapObject* object) {
-    if (!object->ParentPage) return;
-    if (const Level parentLevel = levels.Of(object->ParentPage)) {
-      object->Level = LevelBelow(*parentLevel);
+// level + 1. Pages carry their answer in `treeMark` for the length of the
+// walk, so each chain is walked once and every object costs one look at its
+// parent page; a chain that meets itself (a damaged map) is not below `top`.
+void RelevelBelow(SITE& site, PAGE& top) {
+  constexpr uint8_t kUnknown = 0, kBelow = 1, kNotBelow = 2, kOnPath = 3;
+  std::vector<PAGE*> marked{&top};
+  std::vector<PAGE*> path;
+  top.treeMark = kBelow;
+  for (PAGE* page : site.Pages) {
+    path.clear();
+    uint8_t answer = kNotBelow;
+    for (PAGE* p = page; p; p = p->ParentPage) {
+      if (p->treeMark != kUnknown) {
+        answer = p->treeMark == kOnPath ? kNotBelow : p->treeMark;
+        break;
+      }
+      p->treeMark = kOnPath;
+      path.push_back(p);
+    }
+    // Top-down, so that each page takes its parent's new level.
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      PAGE* p = *it;
+      p->treeMark = answer;
+      if (answer == kBelow) p->Level = LevelBelow(p->ParentPage->Level);
+      marked.push_back(p);
+    }
+  }
+  auto followPage = [](MapObject* object) {
+    if (object->ParentPage && object->ParentPage->treeMark == kBelow) {
+      object->Level = LevelBelow(object->ParentPage->Level);
     }
   };
-  for (PAGE* page : site.Pages) {
-    if (const Level level = levels.Of(page)) page->Level = *level;
-  }
   for (IMAGE* image : site.Images) followPage(image);
   for (GATEWAY* gateway : site.Gateways) followPage(gateway);
   for (MEDIA* media : site.Media) followPage(media);
   for (INTERNET* service : site.Internet) followPage(service);
   for (LINK* link : site.Links) followPage(link);
+  for (PAGE* page : marked) page->treeMark = kUnknown;
 }
 
 }  // namespace

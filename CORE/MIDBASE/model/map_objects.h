@@ -234,6 +234,7 @@ struct PAGE : DocumentObject {
   uint32_t PageSize = 0;       // kUnknownSize unknown
   uint32_t TotalSize = 0;      // page and inline images; kUnknownSize when any is unknown
   uint8_t bIncludeFrom = 1;
+  uint8_t treeMark = 0;        // scratch of one walk of the page tree; 0 outside it
   TextList Headings;
   LinkList Links[kPageLinkLists];
   int32_t BrokenLinks = 0;     // links from here to objects not found

@@ -10,6 +10,7 @@
 // walk has finished, so a stopped save leaves the old file as it was.
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "document/field_schema.h"
 #include "document/map_document.h"
@@ -24,36 +25,50 @@ namespace {
 constexpr uint32_t kInlineText = 0x80000000u;
 
 // The texts of one pool of the document: gathered into a fresh pool by the
-// first walk and written as references into it by the second, or written in
-// full when the document carries no such pool.
+// first walk, which also notes the word each text is written as, and written
+// by the second walk in the same order.
 class DocumentTexts {
  public:
   explicit DocumentTexts(bool pooled) : pooled_(pooled) {}
 
   void Collect(const char* text) {
-    if (pooled_ && text && *text) pool_.Intern(text);
+    if (!pooled_) return;
+    uint32_t word = kInlineText;
+    if (!text) {
+      word = 0;
+    } else if (*text) {
+      uint32_t chunk = 0, offset = 0;
+      pool_.Find(pool_.Intern(text), &chunk, &offset);
+      if (chunk < kFirstUnreferencedChunk) word = chunk << 16 | offset;
+    }
+    words_.push_back(word);
   }
 
-  // An empty text is written in full, so that it reads back as an empty
-  // text rather than as none.
-  void Write(RecordFile& file, const char* text) const {
-    if (!text) {
-      file.WriteDword(uint32_t{0});
-    } else if (pooled_ && *text) {
-      pool_.WriteString(file, pool_.Find(text));
-    } else {
-      const size_t length = std::strlen(text);
-      file.WriteDword(kInlineText | uint32_t(length));
-      file.WriteBlock(text, length);
+  // Texts in full are written so; an empty text is one, so that it reads
+  // back as an empty text rather than as none.
+  void Write(RecordFile& file, const char* text) {
+    const uint32_t word = pooled_ ? words_[next_++] : text ? kInlineText : 0;
+    if (word != kInlineText) {
+      file.WriteDword(word);
+      return;
     }
+    const size_t length = std::strlen(text);
+    file.WriteDword(kInlineText | uint32_t(length));
+    file.WriteBlock(text, length);
   }
 
   bool Pooled() const { return pooled_; }
   const StringPool& Pool() const { return pool_; }
 
  private:
+  // Texts in chunks from this index on are written in full, so that no
+  // reference word can name a wrong chunk.
+  static constexpr uint32_t kFirstUnreferencedChunk = 32768;
+
   bool pooled_;
   StringPool pool_;
+  std::vector<uint32_t> words_;  // per text collected, in order
+  size_t next_ = 0;
 };
 
 int32_t NumberOf(const MapObject* object) {

@@ -24,6 +24,9 @@
 struct SITE;
 struct PAGE;
 struct LINK;
+struct CSearchCriterion;
+struct DisplayEntry;
+class CTypeFlagSet;
 
 // Kind codes, kept in ObjectType. A class is tested by range (below).
 enum ObjectKind : uint32_t {
@@ -104,6 +107,21 @@ struct MapObject {
   // Returns -1 when this is no target of the link or a page would become its
   // own ancestor, else 0; with `testOnly` nothing changes.
   int SetMainRoute(LINK* link, bool testOnly);
+
+  // Whether one of the criterion's fields that apply to this object's class
+  // holds (search/search_fields.cpp).
+  bool MatchesQuery(const CSearchCriterion& criterion) const;
+
+  // The entries of the map tree from this object up through its parent
+  // pages to the topmost page, the topmost last; null when a parent page
+  // does not reach its child by a first-discovery or other-site link
+  // (display/display_lists.cpp).
+  std::unique_ptr<lst_List<DisplayEntry>> ListRoutes();
+  // Opens the object with helper application `helperIndex` through the
+  // launcher, fetching a copy first when the helper needs a file. Returns
+  // the launcher's result, or 0 when there is no launch record or the copy
+  // could not be had (display/open_in_browser.cpp).
+  int OpenInBrowser(uint8_t helperIndex);
 
   // The exploring robot's visit of this object by its class
   // (robot/explore.cpp): a page is analysed (its first-discovery children
@@ -201,6 +219,8 @@ enum PageLinkList : int {
 
 using LinkList = lst_List<lst_Node<LINK>>;
 using TextList = lst_List<lst_Node<const char>>;
+// Objects of any class, listed for a report (compare and update, search).
+using ObjectList = lst_List<lst_Node<MapObject>>;
 
 inline constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 
@@ -217,6 +237,17 @@ struct PAGE : DocumentObject {
   TextList Headings;
   LinkList Links[kPageLinkLists];
   int32_t BrokenLinks = 0;     // links from here to objects not found
+
+  // The entries the map tree shows under this page: its first-discovery
+  // children, its other links and the links through which it is reached, as
+  // the map's display filter lets them through; null when there are none or
+  // the page is not analysed and `analyseWhenNeeded` is false. With
+  // `linksAsTargets` a link shows its target (display/display_lists.cpp).
+  std::unique_ptr<lst_List<DisplayEntry>> ListChildren(bool probeUnanalysed,
+                                                       bool analyseWhenNeeded,
+                                                       bool linksAsTargets, bool skipRobots);
+  // Whether `filter` shows anything of what ListChildren lists.
+  bool HasVisibleChildren(const CTypeFlagSet& filter) const;
 
   PAGE() : DocumentObject(kClass) {}
 

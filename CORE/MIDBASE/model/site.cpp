@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "compare/compare_work.h"
 #include "model/page_tree.h"
 #include "services/engine_services.h"
 
@@ -115,7 +116,7 @@ int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkEx
   CompareTime = ThirdTime = -1;
   bObeyRobots = 1;
   UrlTable = std::make_unique<CUrlTable>(&Pool);
-  if (rootPath) RootPath = Pool.Intern(NormalisedRootPath(rootPath).c_str());
+  SetRootPath(rootPath);
   bDosNames = static_cast<uint8_t>(Services().GetOptionInt(kOptForceDOSNaming) != 0);
   current = this;
   AssignObjectType(ObjectTypeRef, *this);
@@ -124,6 +125,12 @@ int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkEx
   SearchFilter.InitDefaults();
   LabelSet.InitDefaults();
   return 0;
+}
+
+void SITE::MakeCurrent() { current = this; }
+
+void SITE::SetRootPath(const char* folder) {
+  RootPath = folder ? Pool.Intern(NormalisedRootPath(folder).c_str()) : nullptr;
 }
 
 SITE::HomePath SITE::SplitHomePath(const char* path, const char* file) {

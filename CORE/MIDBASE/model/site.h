@@ -16,7 +16,10 @@
 #include "filters/type_flag_set.h"
 #include "html/html_scanner.h"
 #include "model/map_objects.h"
-#include "model/standins.h"
+#include "robot/robot_rules.h"
+#include "robot/verify_work.h"
+
+struct CompareWorkRecord;  // compare/compare_work.h
 
 // The exploring robot's callback: answer = callback(context, 1, pages, links,
 // images, gateways, internet services, media), the map's six counts; an
@@ -71,6 +74,19 @@ struct SITE : DocumentObject {
 
   // An empty map for the map reader; it becomes the current SITE.
   SITE();
+  // A new map of the web site whose home page is at `startUrl` (an absolute
+  // "http://" address; `homeFile`, when given, names the home page's file),
+  // with the home page analysed once (create/map_creation.cpp). With
+  // `tryPublishedMap` the map that the server publishes as "default.vtl" is
+  // taken instead when it reads cleanly and belongs to the same host, port
+  // and directory. `reserved` is not used. The server record is made too
+  // (Server); the caller owns it. The map becomes the current SITE.
+  SITE(const char* startUrl, const char* homeFile, uint8_t keepCopies, const char* rootPath,
+       uint8_t ignoreRobots, int32_t reserved, uint8_t tryPublishedMap);
+  // A new map of a site kept as files under the folder of `homePath`, known
+  // by `domain`, whose server programs lie in `cgiDirectory` (or none); its
+  // documents are read from the disk, never fetched. As above otherwise.
+  SITE(const char* domain, const char* homePath, const char* cgiDirectory);
   // Frees every object (links, internet services, media, gateways, images,
   // then pages) before the pool, the URL table and the rest. The current
   // SITE is cleared when it is this one.
@@ -83,6 +99,12 @@ struct SITE : DocumentObject {
   int Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkExternal,
            const char* name, const char* publicNotes, const char* siteRoot,
            const char* rootPath);
+
+  // Makes this map the current SITE.
+  void MakeCurrent();
+  // The folder of the local copies: backslashes as slashes, one trailing
+  // separator dropped, interned; none for a null folder.
+  void SetRootPath(const char* folder);
 
   // A home path split into its directory and file, backslashes turned into
   // slashes. Without a given file, a path without a slash is the file (and
@@ -140,6 +162,24 @@ struct SITE : DocumentObject {
 
   // True when `url` lies within the site (the map's own URL).
   bool IsWithinSite(const CUrl* url) const;
+
+  // Compares this map (the target, typically a fresh exploration) with an
+  // older map of the same site (the source) object by object, finding each
+  // target object's counterpart by URL. Lists the target's new and changed
+  // objects and the source's orphaned ones in the lists given (any may be
+  // null). With `update`, carries the source's annotations over to the
+  // target; with `updateRoutes`, moves the target's main routes to follow
+  // the source's tree. The callback is called once per object. Returns 0, or
+  // 4 when the callback stopped it (compare/compare.cpp).
+  int Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
+              ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
+              void* context);
+
+  // Writes the map as tab-separated text: the site block, a header line and
+  // one line per object. `mask` (6 bytes, 45 bits; null for all) selects the
+  // kinds of objects and the columns. Returns 0, 4 when the callback stopped
+  // it, 5 when the file cannot be created or written (export/export.cpp).
+  int Export(const char* path, const uint8_t* mask, ProgressCallback callback, void* context);
 
   // Starts an exploration (robot/explore.cpp): sets the limits (0 is none),
   // loads the robots rules when the map obeys them and has none, and

@@ -40,11 +40,13 @@ const char* FindNoCase(const char* text, const char* pattern) {
   return nullptr;
 }
 
-int NowText(char* buffer, size_t size) {
+int NowText(char* buffer, size_t size) { return TimeText(std::time(nullptr), buffer, size); }
+
+int TimeText(int64_t time, char* buffer, size_t size) {
   if (size < kTimeTextLength + 1) return -1;
-  const std::time_t now = std::time(nullptr);
+  const std::time_t when = static_cast<std::time_t>(time);
   std::tm local{};
-  if (!localtime_r(&now, &local) || local.tm_wday < 0 || local.tm_wday > 6 ||
+  if (!localtime_r(&when, &local) || local.tm_wday < 0 || local.tm_wday > 6 ||
       local.tm_mon < 0 || local.tm_mon > 11) {
     return -1;
   }

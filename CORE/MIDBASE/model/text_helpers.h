@@ -23,6 +23,8 @@ const char* FindNoCase(const char* text, const char* pattern);
 // padded with a blank) and a NUL. Returns 0, or -1 (nothing written) when
 // `size` is below 25 or the time cannot be had.
 int NowText(char* buffer, size_t size);
+// The same for `time` (seconds since 1970) as local time.
+int TimeText(int64_t time, char* buffer, size_t size);
 
 // The size in bytes and the modification time (seconds since 1970) of the
 // file at `path`; each output may be null. Both are set to 0 first. Returns

@@ -16,6 +16,11 @@ struct BodyBytes {
   BodyBytes& U8(uint8_t v);
   BodyBytes& U32(uint32_t v);
   BodyBytes& Raw(const std::string& text);
+  template <class Bytes>
+  BodyBytes& Block(const Bytes& data) {
+    for (uint8_t b : data) bytes.push_back(b);
+    return *this;
+  }
 };
 
 // Writes a plain record file with the given body and version.

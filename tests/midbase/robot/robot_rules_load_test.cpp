@@ -19,7 +19,8 @@ class RobotsLoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.Running());
     root = "http://127.0.0.1:" + std::to_string(server.Port());
-    mirror = fs::path(ORVALE_BINARY_DIR) / "robots-load-mirror";
+    mirror = fs::path(ORVALE_BINARY_DIR) / "robots-load-mirror" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(mirror);
   }
   void TearDown() override { fs::remove_all(mirror); }

@@ -1,0 +1,176 @@
+// Writing and reading a Vistrel document of a generated map of 100,000
+// objects (pages, images, gateways, media, internet services and links in
+// the proportions of a crawled site), plain and compressed. Each run prints
+// the time per save or read and the file's size.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "document/map_document.h"
+#include "document/save_filter.h"
+#include "model/site.h"
+#include "platform/folders.h"
+
+namespace {
+
+constexpr int kPages = 18000;
+constexpr int kImages = 22000;
+constexpr int kGateways = 1000;
+constexpr int kMedia = 1000;
+constexpr int kServices = 1000;
+// Links: one first-discovery link to every object but the home page, and
+// the rest of the 100,000 as links of the other kinds between pages.
+constexpr int kOtherLinks =
+    100000 - (kPages + kImages + kGateways + kMedia + kServices) * 2 + 1;
+
+struct GeneratedMap {
+  std::unique_ptr<SERVER> server;
+  std::unique_ptr<SITE> site;
+};
+
+std::unique_ptr<CObjectUrl> Url(SITE& site, const std::string& address) {
+  auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
+  url->Parse(address.c_str(), site.ObjectURL.get(), nullptr);
+  return url;
+}
+
+const char* Text(SITE& site, const std::string& text) { return site.Pool.Intern(text.c_str()); }
+
+// Pages in a tree of eight children each; images, gateways, media and
+// services spread over the pages; links of every kind.
+GeneratedMap& Map() {
+  static GeneratedMap map = [] {
+    GeneratedMap m;
+    const uint8_t address[4] = {192, 0, 2, 7};
+    m.server = std::make_unique<SERVER>(kKindServer, "www.example.com", "", 0, "www.example.com",
+                                        address, "/", "index.html");
+    m.site = std::make_unique<SITE>();
+    SITE& site = *m.site;
+    site.Init(kKindSite, 0, 0, 0, "Example", "", "http://www.example.com/", nullptr);
+    site.Server = m.server.get();
+    auto own = std::make_unique<CObjectUrl>();
+    own->Parse("http://www.example.com/index.html", nullptr, nullptr);
+    site.SetObjectUrl(std::move(own));
+
+    std::vector<PAGE*> pages;
+    for (int i = 0; i < kPages; ++i) {
+      PAGE* parent = i ? pages[size_t(i - 1) / 8] : nullptr;
+      const std::string path = i ? "section" + std::to_string(i % 37) + "/page" +
+                                       std::to_string(i) + ".html"
+                                 : "index.html";
+      PAGE* page = PAGE::Create(site, parent, Url(site, path), path.c_str(),
+                                parent ? parent->Level + 1 : 1, kKindPage,
+                                Text(site, "Page " + std::to_string(i)), "", 0, 0);
+      page->Title = Text(site, "Title of page " + std::to_string(i));
+      page->PageSize = page->TotalSize = 4000 + uint32_t(i % 9000);
+      page->bInstance = 1;
+      lst_Append(&page->Headings, Text(site, "Heading " + std::to_string(i)));
+      if (parent) {
+        LINK* link = LINK::Create(site, *parent, *page, page->ObjectType, kKindLinkFirstDiscovery,
+                                  Text(site, "to page " + std::to_string(i)), path.c_str(), 0);
+        lst_Append(&parent->Links[kLinksFirstDiscovery], link);
+      }
+      pages.push_back(page);
+    }
+    site.HomePage = pages[0];
+    const auto attach = [&](DocumentObject* object, PAGE* page, const std::string& path) {
+      LINK* link = LINK::Create(site, *page, *object, object->ObjectType, kKindLinkFirstDiscovery,
+                                "", path.c_str(), 0);
+      lst_Append(&page->Links[kLinksFirstDiscovery], link);
+    };
+    for (int i = 0; i < kImages; ++i) {
+      PAGE* page = pages[size_t(i) % pages.size()];
+      const std::string path = "images/picture" + std::to_string(i) + ".gif";
+      IMAGE* image = IMAGE::Create(site, page, Url(site, path), page->Level + 1,
+                                   Text(site, "Picture " + std::to_string(i)), 0, 1, kKindImage,
+                                   "", "", 0, 0);
+      image->Size = 1000 + i % 5000;
+      attach(image, page, path);
+    }
+    for (int i = 0; i < kGateways; ++i) {
+      PAGE* page = pages[size_t(i * 7) % pages.size()];
+      const std::string path = "cgi-bin/find" + std::to_string(i) + ".pl?q=" + std::to_string(i);
+      attach(GATEWAY::Create(site, page, Url(site, path), page->Level + 1, kKindGateway, "", "",
+                             0, 0),
+             page, path);
+    }
+    for (int i = 0; i < kMedia; ++i) {
+      PAGE* page = pages[size_t(i * 11) % pages.size()];
+      const std::string path = "media/clip" + std::to_string(i) + ".mpg";
+      attach(MEDIA::Create(site, page, Url(site, path), page->Level + 1, kKindMedia, "", "", 0, 0),
+             page, path);
+    }
+    for (int i = 0; i < kServices; ++i) {
+      PAGE* page = pages[size_t(i * 13) % pages.size()];
+      const std::string path = "mailto:person" + std::to_string(i) + "@example.com";
+      attach(INTERNET::Create(site, page, Url(site, path), page->Level + 1, kKindInternet, "", "",
+                              0, 0),
+             page, path);
+    }
+    static const uint32_t kKinds[] = {kKindLinkSameLevel, kKindLinkUpward, kKindLinkDeeper,
+                                      kKindLinkWithinPage};
+    for (int i = 0; i < kOtherLinks; ++i) {
+      PAGE* from = pages[size_t(i * 31 + 5) % pages.size()];
+      PAGE* to = pages[size_t(i * 17 + 3) % pages.size()];
+      const uint32_t kind = kKinds[i % 4];
+      if (kind == kKindLinkWithinPage) to = from;
+      LINK* link = LINK::Create(site, *from, *to, to->ObjectType, kind,
+                                Text(site, "see also " + std::to_string(i)), "", 0);
+      lst_Append(from->LinksOfKind(kind), link);
+    }
+    return m;
+  }();
+  return map;
+}
+
+std::string PathOf(bool compressed) {
+  return PrivateTempFolder() + (compressed ? "bench-published.vtl" : "bench.vtl");
+}
+
+double FileSize(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? double(status.st_size) : 0;
+}
+
+int Write(bool compressed) {
+  PrepareForSave(CurrentSaveFilter());
+  return Map().site->WriteMap(PathOf(compressed).c_str(), compressed, nullptr, nullptr);
+}
+
+void BM_WriteMap(benchmark::State& state) {
+  const bool compressed = state.range(0) != 0;
+  Map();
+  for (auto _ : state) {
+    if (Write(compressed) != kMapOk) state.SkipWithError("the map could not be written");
+  }
+  state.counters["objects"] = 100000;
+  state.counters["file_bytes"] = FileSize(PathOf(compressed));
+}
+
+void BM_ReadMap(benchmark::State& state) {
+  const bool compressed = state.range(0) != 0;
+  if (Write(compressed) != kMapOk) state.SkipWithError("the map could not be written");
+  for (auto _ : state) {
+    SITE site;
+    const int result = site.ReadMap(PathOf(compressed).c_str(), nullptr, nullptr);
+    std::unique_ptr<SERVER> server(site.Server);
+    if (result != kMapOk) state.SkipWithError("the map could not be read");
+    benchmark::DoNotOptimize(site.Links.count);
+  }
+  state.counters["file_bytes"] = FileSize(PathOf(compressed));
+}
+
+BENCHMARK(BM_WriteMap)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMap)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  RemovePrivateTempFolder();
+  return 0;
+}

@@ -260,13 +260,13 @@ TEST_F(RobotTest, ACancelledOrTimedOutRobotsFetchIsLoadedAfreshNextTime) {
     PumpDescriptor hook;
     hook.pump = &CancelOnce;
     hook.context = &calls;
+    WebMap map = NewWebMap(site.Url("/index.html"));
+    SITE& s = *map.site;
     if (timeOut) {
       SetWatchdogTickLimitForTesting(1);
     } else {
       SetFetchWaitHook(&hook);
     }
-    WebMap map = NewWebMap(site.Url("/index.html"));
-    SITE& s = *map.site;
     s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(s);
     EXPECT_EQ(s.RobotRules, nullptr);

@@ -97,17 +97,38 @@ ListPtr HeaderList(const HttpRequestSetup& setup) {
   return list;
 }
 
+// The easy handle of one thread, made by its first request and set back to
+// the defaults for each later one, so that a request does not pay for a new
+// handle. It holds the library until the thread ends.
+class ThreadHandle {
+ public:
+  CURL* Fresh() {
+    if (easy_) {
+      curl_easy_reset(easy_.get());
+    } else {
+      easy_.reset(curl_easy_init());
+    }
+    return easy_.get();
+  }
+
+ private:
+  HttpLibraryUse hold_;  // let go of after the handle
+  EasyPtr easy_;
+};
+
 }  // namespace
 
 HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup) {
   HttpLoadResult result;
   if (!IsHttpUrl(url)) return result;
-  const HttpLibraryUse hold;  // the request holds the library too
-  const ListPtr headers = HeaderList(setup);  // outlives the handle that uses it
-  const EasyPtr easy(curl_easy_init());
-  if (!easy) return result;
-  CURL* e = easy.get();
+  thread_local ThreadHandle handle;  // the request holds the library through it
+  const ListPtr headers = HeaderList(setup);  // outlives the request that uses it
+  CURL* e = handle.Fresh();
+  if (!e) return result;
   const void* context = &setup;
+  // Every request stands alone: no connection or address is kept for the next.
+  curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");

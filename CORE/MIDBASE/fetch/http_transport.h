@@ -23,7 +23,9 @@
 //  - The transfer ends early, as a failure, when the body writer refuses a
 //    block or the abort check answers true; the check runs with every block
 //    and at least about once a second while the request waits.
-// Everything a request holds is freed when HttpLoad returns.
+// Everything a request holds is freed when HttpLoad returns, but the easy
+// handle of the calling thread, which the thread's next request reuses
+// (set back to its defaults); no connection outlives its request.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -47,7 +47,7 @@ void RevisitImage(IMAGE& image, SITE& map) {
 
 // A gateway is only ever asked for its head; a medium is fetched whole when
 // the map keeps copies.
-void RevisitProgram(DocumentObject& object, SITE& map, bool headOnly) {
+void RevisitDocument(DocumentObject& object, SITE& map, bool headOnly) {
   if (IsAnswered(object)) return;
   if (!object.Fetch(map, headOnly, false)) return;
   object.bDynamic = 0;
@@ -62,9 +62,9 @@ int MapObject::Revisit(SITE& map, bool queueChildren) {
   } else if (IMAGE* image = As<IMAGE>(this)) {
     RevisitImage(*image, map);
   } else if (GATEWAY* gateway = As<GATEWAY>(this)) {
-    RevisitProgram(*gateway, map, true);
+    RevisitDocument(*gateway, map, true);
   } else if (MEDIA* media = As<MEDIA>(this)) {
-    RevisitProgram(*media, map, !map.bKeepCopies);
+    RevisitDocument(*media, map, !map.bKeepCopies);
   }
   // Internet services are recorded, never requested.
   return 0;

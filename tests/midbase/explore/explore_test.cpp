@@ -243,7 +243,8 @@ TEST_F(RobotTest, AMapKeepsItsRobotsRulesOnlyAfterADefiniteAnswer) {
   }
 }
 
-// Cancels the first fetch that has to wait, then lets every fetch run.
+// Cancels the first fetch made while it is installed, then lets every fetch
+// run.
 int CancelOnce(PumpDescriptor* descriptor) {
   int& calls = *static_cast<int*>(descriptor->context);
   descriptor->continueFlag = ++calls == 1 ? 0 : 1;
@@ -260,13 +261,13 @@ TEST_F(RobotTest, ACancelledOrTimedOutRobotsFetchIsLoadedAfreshNextTime) {
     PumpDescriptor hook;
     hook.pump = &CancelOnce;
     hook.context = &calls;
+    WebMap map = NewWebMap(site.Url("/index.html"));
+    SITE& s = *map.site;
     if (timeOut) {
       SetWatchdogTickLimitForTesting(1);
     } else {
       SetFetchWaitHook(&hook);
     }
-    WebMap map = NewWebMap(site.Url("/index.html"));
-    SITE& s = *map.site;
     s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(s);
     EXPECT_EQ(s.RobotRules, nullptr);
@@ -278,6 +279,51 @@ TEST_F(RobotTest, ACancelledOrTimedOutRobotsFetchIsLoadedAfreshNextTime) {
     ASSERT_NE(s.RobotRules, nullptr);
     EXPECT_TRUE(s.RobotRules->IsObeyed());
   }
+}
+
+// Keeps the last status prompt, so that a pump can tell which fetch waits.
+class PromptServices : public EngineServices {
+ public:
+  void SetStatusPrompt(const char* text) override { last = text; }
+  std::string last;
+};
+
+// Cancels every fetch of the slow image (the context: the PromptServices).
+int CancelSlowImage(PumpDescriptor* descriptor) {
+  const auto& prompts = *static_cast<PromptServices*>(descriptor->context);
+  descriptor->continueFlag = prompts.last.find("slow.gif") == std::string::npos ? 1 : 0;
+  return 0;
+}
+
+TEST_F(RobotTest, ATimedOutVisitIsNotFoundACancelledOneIsFoundAndTheRobotGoesOn) {
+  server.Route("/index.html", Answer("<IMG SRC=\"slow.gif\">" + Anchors({"next.html"})));
+  server.Route("/slow.gif", Delayed("gif", 1500));
+  server.Route("/next.html", Answer("next"));
+  PromptServices recording;
+  SetEngineServices(&recording);
+  for (const bool timeOut : {true, false}) {
+    SCOPED_TRACE(timeOut);
+    WebMap map = Map();
+    PumpDescriptor hook;
+    hook.pump = &CancelSlowImage;
+    hook.context = &recording;
+    if (timeOut) {
+      SetWatchdogTickLimitForTesting(1);
+    } else {
+      SetFetchWaitHook(&hook);
+    }
+    map.site->Explore(0, 0, 0, nullptr, nullptr, nullptr);
+    StepToEnd(*map.site);
+    SetWatchdogTickLimitForTesting(0);
+    SetFetchWaitHook(nullptr);
+    IMAGE* slow = As<IMAGE>(FindObject(*map.site, server.Url("/slow.gif")));
+    ASSERT_NE(slow, nullptr);
+    EXPECT_EQ(slow->ObjectURL->status, 111u);
+    EXPECT_EQ(slow->bInstance, timeOut ? 0 : 1);
+    EXPECT_EQ(slow->bDynamic, 1);
+    EXPECT_EQ(FindObject(*map.site, server.Url("/next.html"))->bDynamic, 0);
+  }
+  EXPECT_EQ(Gets("/next.html"), 2);
 }
 
 TEST_F(RobotTest, AMapOfALocalTreeLoadsNoRobotsFileButChecksOtherSites) {

@@ -8,6 +8,9 @@ jobs=$(nproc)
 
 scripts/deps.sh test
 
+# No test server may outlive the run, whatever happens to a test.
+trap 'pkill -f "nginx -p $root/build/" 2>/dev/null || true' EXIT
+
 # A non-English locale for the tests that must not depend on the process
 # locale: generated system-wide as root, else made in the build tree.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

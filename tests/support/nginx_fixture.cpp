@@ -12,12 +12,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -133,21 +132,25 @@ bool NginxFixture::Start(const std::string& rootFolder) {
     port_ = FreePort();
     std::ofstream(conf) << Configuration(folder_, root, port_);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const std::string prefix = folder_ + "/";
     std::vector<std::string> args = {"nginx", "-p", prefix, "-c", conf, "-e", log};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&pid_, kNginx, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // nginx ends with this process, even when a test dies on the way.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(127);
+      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(out, STDERR_FILENO) < 0) ::_exit(127);
+      ::execv(kNginx, argv.data());
+      ::_exit(127);
+    }
+    if (pid_ < 0) {
       pid_ = -1;
-      error_ = "cannot start nginx: " + std::to_string(spawned);
+      error_ = "cannot start nginx: " + std::to_string(errno);
       return false;
     }
     for (int poll = 0; poll < kReadyPolls; ++poll) {

@@ -131,16 +131,23 @@ bool FindLocalFile(DocumentObject& object, SITE& map) {
   return true;
 }
 
-// What the server said about `url`. The server record's two texts follow
-// answers from the map's own host and port only.
-void RecordAnswer(CObjectUrl& url, SITE& map, const HeaderInfo& header) {
+// What the server said about `url` in answer to `job`. The server record's
+// two texts follow answers from the map's own host and port only.
+void RecordAnswer(CObjectUrl& url, const FetchJob& job, SITE& map, const HeaderInfo& header) {
   if (header.lastModified != 0 && header.lastModified != kDateUnknown) {
     url.date = static_cast<int32_t>(header.lastModified);
   }
   url.status = static_cast<uint32_t>(header.status);
   url.size = static_cast<uint32_t>(header.contentLength);
   if (!header.contentType.empty()) url.SetMimeText(header.contentType.c_str());
-  if (!header.location.empty()) url.AddRedirect(header.location.c_str());
+  // Redirects that were followed end at the address that answered; a
+  // Location may be relative, or cut in the header record, so it is only
+  // taken as it is when it was not followed.
+  if (!job.answeredUrl.empty()) {
+    url.AddRedirect(job.answeredUrl.c_str());
+  } else if (!header.location.empty()) {
+    url.AddRedirect(header.location.c_str());
+  }
 
   SERVER* server = map.Server;
   if (!server || !map.ObjectURL || !SameHostAndPort(url.Effective(), map.ObjectURL->Effective()))
@@ -187,7 +194,7 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
     bInstance = job.timedOut ? 0 : 1;  // a time-out is an answer that never came
     return false;
   }
-  if (header.status != kStatusNoAnswer) RecordAnswer(url, map, header);
+  if (header.status != kStatusNoAnswer) RecordAnswer(url, job, map, header);
   if (result < 0) {
     // A body over the fetch layer's cap: an image or a media file is found
     // all the same, without a copy.

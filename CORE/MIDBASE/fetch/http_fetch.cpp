@@ -86,6 +86,7 @@ class FetchOrder final : public WorkerJob {
   const HeaderInfo& Header() const { return header_; }
   int32_t Result() const { return result_; }
   bool OverCap() const { return overCap_; }
+  const std::string& AnsweredUrl() const { return answeredUrl_; }
 
  private:
   bool GivenUp() {
@@ -106,6 +107,7 @@ class FetchOrder final : public WorkerJob {
   HeaderInfo header_;
   int32_t result_ = kWorkerEnded;
   bool overCap_ = false;  // the body went past the cap
+  std::string answeredUrl_;
   std::mutex mutex_;  // guards givenUp_ and every use of the temp file
   bool givenUp_ = false;
   std::atomic<bool> observerDetached_{false};
@@ -147,6 +149,10 @@ bool FetchOrder::Run() {
 
   const HttpLoadResult load = HttpLoad(url_, setup);
   file->Close();
+  // The last address answered when its head was read (the capture starts
+  // again at every redirect); a redirect that was refused or led nowhere
+  // has no answer of its own.
+  if (header_.headComplete) answeredUrl_ = load.redirectedUrl;
 
   // A head that was never parsed whole: the status as libcurl read it.
   if (!header_.headComplete && load.responseCode != 0) header_.status = load.responseCode;
@@ -203,6 +209,7 @@ PumpDescriptor* FetchWaitHook() { return TheLayer().waitHook; }
 int32_t RunFetchJob(FetchJob& job) {
   job.timedOut = 0;
   job.overCap = 0;
+  job.answeredUrl.clear();
   job.result = kWorkerEnded;
   if (!job.header) return job.result;
   *job.header = HeaderInfo{};
@@ -238,6 +245,7 @@ int32_t RunFetchJob(FetchJob& job) {
   // The worker is done with its record: it finished the job or ended.
   *job.header = order->Header();
   job.overCap = order->OverCap() ? 1 : 0;
+  job.answeredUrl = order->AnsweredUrl();
   if (pool->TakeJob(slot)) return job.result = order->Result();
   pool->Kill(0);
   return job.result = kWorkerEnded;

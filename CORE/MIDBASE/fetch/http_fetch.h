@@ -39,6 +39,10 @@ struct FetchJob {
   uint8_t headOnly = 0;          // 1 = HEAD, any other value = GET
   uint8_t timedOut = 0;          // with -112: 1 after the watchdog, 0 after a cancel
   uint8_t overCap = 0;           // with -1: the body was longer than the cap
+  // After redirects that the layer followed, the address that answered last
+  // (every Location resolved); empty when none was followed, or when the
+  // last one brought no answer (refused, unreachable).
+  std::string answeredUrl;
 };
 
 // Bodies longer than this end the transfer as a failure.

@@ -157,6 +157,12 @@ HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup) {
   if (curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
     result.responseCode = static_cast<int32_t>(code);
   }
+  long redirects = 0;
+  const char* last = nullptr;
+  if (curl_easy_getinfo(e, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects > 0 &&
+      curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) {
+    result.redirectedUrl = last;
+  }
   return result;
 }
 

@@ -44,6 +44,7 @@ struct HttpRequestSetup {
 struct HttpLoadResult {
   bool loaded = false;       // the whole answer arrived
   int32_t responseCode = 0;  // status of the last answer as libcurl read it; 0 none
+  std::string redirectedUrl;  // after redirects, the last address asked for (or tried)
 };
 
 HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup);

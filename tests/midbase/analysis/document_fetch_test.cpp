@@ -163,6 +163,42 @@ TEST_F(ObjectFetch, TheAnswerIsRecordedInTheUrlAndTheServerRecord) {
   EXPECT_EQ(RequestsFor("/new.html"), 2u);
 }
 
+// The redirect that an object records is the address that answered, so a
+// later visit asks for it at once: a Location may be relative to the address
+// that sent it, redirects may follow one another, and the header record
+// keeps only 255 characters of a Location.
+TEST_F(ObjectFetch, ARedirectIsRecordedAsTheAddressThatAnswered) {
+  const std::string longName = "/" + std::string(300, 'n') + ".html";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> moves;  // path, Location
+    std::string answered;                                    // path
+  } cases[] = {
+      {"relative Location", {{"/dir/old.html", "new.html"}}, "/dir/new.html"},
+      {"two redirects", {{"/x/old.html", "/y/b.html"}, {"/y/b.html", "c.html"}}, "/y/c.html"},
+      {"long absolute Location", {{"/long.html", Url(longName)}}, longName},
+  };
+  UseMap(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [path, location] : c.moves) {
+      TestRoute moved;
+      moved.redirectTo = location;
+      server.Route(path, moved);
+    }
+    Serve(c.answered, "<html>moved here</html>");
+    PAGE* page = Page(Url(c.moves.front().first));
+    for (int visit = 1; visit <= 2; ++visit) {
+      ASSERT_TRUE(page->Fetch(*map.site, false, false)) << visit;
+      page->ReleaseFetched();
+      EXPECT_EQ(page->ObjectURL->status, 200u);
+      EXPECT_STREQ(page->ObjectURL->Effective().CanonicalText(), Url(c.answered).c_str());
+    }
+    EXPECT_EQ(RequestsFor(c.moves.front().first), 1u);
+    EXPECT_EQ(RequestsFor(c.answered), 2u);
+  }
+}
+
 TEST_F(ObjectFetch, OnlyTheMapsOwnHostRefreshesTheServerTexts) {
   HttpTestServer other;
   TestRoute page;

@@ -336,6 +336,19 @@ TEST_F(FixtureSite, AnAnalysedPageIsNotReadAgainButStillQueuesItsChildren) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+// A page that moved (with a Location relative to its old address) reads its
+// references against the address that answered.
+TEST_F(FixtureSite, AMovedPageResolvesAgainstTheAddressThatAnswered) {
+  TestRoute moved;
+  moved.redirectTo = "sub/b.html";
+  server.Route("/old.html", moved);
+  PAGE* page = PAGE::Create(*map.site, map.home, nullptr, Url("/old.html").c_str(), 2, kKindPage,
+                            nullptr, "", 0, 0);
+  ASSERT_EQ(page->Analyse(false, false), 0);
+  EXPECT_NE(FindObject(*map.site, Url("/sub/c.html")), nullptr);
+  EXPECT_NE(FindObject(*map.site, Url("/a.html")), nullptr);
+}
+
 TEST_F(FixtureSite, AFailedFetchLeavesThePageToBeTriedAgain) {
   PAGE* missing = PAGE::Create(*map.site, map.home, nullptr, Url("/missing.html").c_str(), 2,
                                kKindPage, nullptr, "", 0, 0);

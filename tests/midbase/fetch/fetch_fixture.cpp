@@ -79,6 +79,7 @@ FetchOutcome FetchTest::Fetch(const std::string& url, bool headOnly) {
   job.headOnly = headOnly ? 1 : 0;
   outcome.result = HttpFetch(job);
   outcome.timedOut = job.timedOut;
+  outcome.answeredUrl = job.answeredUrl;
   EXPECT_EQ(job.result, outcome.result);
   return outcome;
 }

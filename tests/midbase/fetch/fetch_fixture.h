@@ -45,6 +45,7 @@ class RecordingServices : public EngineServices {
 struct FetchOutcome {
   int32_t result = 0;
   uint8_t timedOut = 0;
+  std::string answeredUrl;
   HeaderInfo header;
 };
 

@@ -232,6 +232,29 @@ TEST_P(FetchCases, ResultPromptHeadAndTempFile) {
 INSTANTIATE_TEST_SUITE_P(Answers, FetchCases, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The Location of a followed redirect may be relative to the address that
+// sent it; the job names the address that answered in the end.
+TEST_F(FetchTest, FollowedRedirectsNameTheAddressThatAnswered) {
+  HttpTestServer server;
+  PageRoute(server);
+  TestRoute first;
+  first.redirectTo = "/dir/second";
+  server.Route("/first", first);
+  TestRoute second;
+  second.redirectTo = "../page";
+  server.Route("/dir/second", second);
+  TestRoute refused;
+  refused.redirectTo = "gopher://127.0.0.1:70/1";
+  server.Route("/refused", refused);
+
+  const FetchOutcome chain = Fetch(server.Url("/first"));
+  EXPECT_GE(chain.result, 0);
+  EXPECT_EQ(chain.answeredUrl, server.Url("/page"));
+  EXPECT_EQ(chain.header.location, "../page");  // as the last redirect gave it
+  EXPECT_EQ(Fetch(server.Url("/page")).answeredUrl, "");
+  EXPECT_EQ(Fetch(server.Url("/refused")).answeredUrl, "");  // never followed
+}
+
 TEST_F(FetchTest, ClosedPortIsUnreachable111) {
   std::string url;
   {

@@ -1,12 +1,11 @@
 #include "filters/label_set.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <unordered_map>
 
 #include "document/record_file.h"
 #include "model/site.h"
+#include "model/text_helpers.h"
 #include "types/content_types.h"
 #include "types/object_types.h"
 
@@ -32,20 +31,12 @@ std::string Text(const char* text) { return text ? text : ""; }
 
 bool SameGroup(uint16_t a, uint16_t b) { return (a >> 8) == (b >> 8); }
 
-// The C library's text form of a local time, with English names whatever
-// the process locale: "Sun Sep 16 01:03:52 1973\n".
+// The C library's text form of a local time, English names whatever the
+// process locale, with its newline: "Sun Sep 16 01:03:52 1973\n".
 std::string DateText(int32_t date) {
-  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::time_t time = date;
-  std::tm local{};
-  if (!localtime_r(&time, &local)) return "";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays[local.tm_wday],
-                kMonths[local.tm_mon], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                local.tm_year + 1900);
-  return text;
+  char text[32] = {};
+  if (TimeText(date, text, sizeof text) != 0) return "";
+  return std::string(text) + "\n";
 }
 
 std::string SizeText(uint32_t size) {

@@ -365,8 +365,10 @@ int CantOpen() {
 
 }  // namespace
 
+// The map counts as saved only once its document is written: a save that
+// fails or is stopped leaves it modified, so the program still offers to
+// save it.
 int SITE::WriteMap(const char* path, int compress, ProgressCallback callback, void* context) {
-  bModified = 0;
   const SaveFilterRecord record = CurrentSaveFilter();
   std::array<uint32_t, 6> counts{};
   NumberObjects(record.Mode(), counts);
@@ -382,5 +384,6 @@ int SITE::WriteMap(const char* path, int compress, ProgressCallback callback, vo
   if (file.Open(path, "w") != kRfOk) return CantOpen();
   writer.Write(file);
   if (file.Close() != kRfOk) return CantOpen();
+  bModified = 0;
   return kMapOk;
 }

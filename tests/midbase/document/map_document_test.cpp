@@ -274,10 +274,12 @@ TEST_F(MapDocument, ProgressCallbackAndStop) {
   Calls stopped;
   stopped.stopAt = 3;
   PrepareForPublish(CurrentSaveFilter());
+  map->site->bModified = 1;
   EXPECT_EQ(map->site->WriteMap(path.c_str(), 1, record, &stopped), kMapWriteStopped);
   EXPECT_EQ(stopped.states.size(), 4u);
   EXPECT_EQ(stopped.states.back(), 4);
   EXPECT_EQ(ReadWholeFile(path), before);
+  EXPECT_EQ(map->site->bModified, 1);
 
   // A stopped read gives 3, no objects, and the default record in force.
   for (int stopAt : {2, int(objects) + 2}) {
@@ -301,10 +303,12 @@ TEST_F(MapDocument, FailedSavesKeepTheOldFileAndSayWhy) {
   const std::set<std::string> files = FilesIn(FolderOf(path));
 
   map->site->HomePage->Name = map->site->Pool.Intern("changed");
+  map->site->bModified = 1;
   SetRecordFileWriteLimitForTesting(100);
   EXPECT_EQ(OrdinarySave(*map->site, path), kMapCannotOpen);
   SetRecordFileWriteLimitForTesting(-1);
   EXPECT_EQ(ReadWholeFile(path), before);
+  EXPECT_EQ(map->site->bModified, 1);  // not saved: still to be saved
   EXPECT_EQ(FilesIn(FolderOf(path)), files);
   ASSERT_EQ(services_.messages.size(), 1u);
   EXPECT_EQ(services_.messages[0], "Can't Open Map File.");

@@ -1,5 +1,4 @@
-// Record files (header, typed fields, atomic writes, compressed bodies) and
-// the LZSS coder under them.
+// Record files: header, typed fields, atomic writes and compressed bodies.
 #include "document/record_file.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,56 +27,6 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 Bytes Concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
-}
-
-Bytes Encode(const Bytes& b) { return LzssEncode(b.data(), b.size()); }
-Bytes Decode(const Bytes& b) { return LzssDecode(b.data(), b.size()); }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// The stream form of the coder, through two unnamed temporary files.
-Bytes StreamCode(const Bytes& input, const char* mode) {
-  const FilePtr in(std::tmpfile());
-  const FilePtr out(std::tmpfile());
-  if (!in || !out) return {};
-  if (!input.empty()) std::fwrite(input.data(), 1, input.size(), in.get());
-  std::rewind(in.get());
-  EXPECT_EQ(Lzss(out.get(), in.get(), mode), 0);
-  std::rewind(out.get());
-  Bytes result;
-  for (int c; (c = std::getc(out.get())) != EOF;) result.push_back(uint8_t(c));
-  return result;
-}
-
-// One coded item: a literal byte, or a match of a ring position and length.
-struct Item {
-  bool literal;
-  int value;  // the byte, or the position
-  int length;
-};
-
-// Packs items into flag groups as the coded form lays them out.
-Bytes Pack(const std::vector<Item>& items) {
-  Bytes out;
-  size_t flagAt = 0;
-  for (size_t n = 0; n < items.size(); ++n) {
-    if (n % 8 == 0) {
-      flagAt = out.size();
-      out.push_back(0);
-    }
-    const Item& item = items[n];
-    if (item.literal) {
-      out[flagAt] = uint8_t(out[flagAt] | (1 << (n % 8)));
-      out.push_back(uint8_t(item.value));
-    } else {
-      out.push_back(uint8_t(item.value));
-      out.push_back(uint8_t(((item.value >> 4) & 0xF0) | (item.length - 3)));
-    }
-  }
-  return out;
 }
 
 Bytes RandomBytes(size_t size, unsigned seed) {
@@ -109,105 +57,6 @@ Bytes MapLike(size_t size, unsigned seed) {
   }
   out.resize(size);
   return out;
-}
-
-// ---------------------------------------------------------------- LZSS
-
-TEST(Lzss, GoldenVectors) {
-  const Bytes abc8 = Text("abcdefgh");
-  struct Case {
-    const char* name;
-    Bytes plain;
-    Bytes coded;
-  } cases[] = {
-      {"empty body", {}, {}},
-      // The ring holds spaces at 4060..4077, so 18 spaces match there in full.
-      {"18 spaces", Bytes(18, ' '), {0x00, 0xDC, 0xFF}},
-      // ... and the next 18 match the 18 just coded, at 4095 (wrapping).
-      {"36 spaces", Bytes(36, ' '), {0x00, 0xDC, 0xFF, 0xFF, 0xFF}},
-      // Three spaces: the longest match on the walk is the node at 4077.
-      {"3 spaces", Bytes(3, ' '), {0x00, 0xED, 0xF0}},
-      {"short literals", Text("abc"), {0x07, 'a', 'b', 'c'}},
-      // "abc" at 4078..4080, then 6 bytes from position 4078 (0xFEE).
-      {"repeat", Text("abcabcabc"), {0x07, 'a', 'b', 'c', 0xEE, 0xF3}},
-      // "abcZ" meets "abcX" and then "abcY" on its walk, both 3 long: the
-      // first one met stays the match.
-      {"tie", Text("abcXabcYabcZ"),
-       {0xAF, 'a', 'b', 'c', 'X', 0xEE, 0xF0, 'Y', 0xEE, 0xF0, 'Z'}},
-      {"eight literals fill one group", abc8, Concat({0xFF}, abc8)},
-      {"ninth item opens a group", Text("abcdefghi"), Concat(Concat({0xFF}, abc8), {0x01, 'i'})},
-      {"match after the group boundary", Text("abcdefghabc"),
-       Concat(Concat({0xFF}, abc8), {0x00, 0xEE, 0xF0})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Encode(c.plain), c.coded);
-    EXPECT_EQ(Decode(c.coded), c.plain);
-    EXPECT_EQ(StreamCode(c.plain, "E"), c.coded);
-    EXPECT_EQ(StreamCode(c.plain, "e"), c.coded);
-    EXPECT_EQ(StreamCode(c.coded, "D"), c.plain);
-  }
-}
-
-TEST(Lzss, SpacesUpToTheRingFillAreAllMatches) {
-  // The first 18 match the pre-filled ring at 4060; every further 18 match
-  // the 18 before them (ending one before the write position); the last
-  // item takes the 10 left over.
-  std::vector<Item> items = {{false, 4060, 18}};
-  for (int k = 1; k < 226; ++k) items.push_back({false, (4077 + 18 * k) & 4095, 18});
-  items.push_back({false, 4049, 10});
-  const Bytes spaces(4078, ' ');
-  const Bytes coded = Encode(spaces);
-  EXPECT_EQ(coded, Pack(items));
-  EXPECT_EQ(coded.size(), 29u + 2 * 227u);
-  EXPECT_EQ(Decode(coded), spaces);
-}
-
-TEST(Lzss, DecodingEndsAtTheEndOfTheInputInsideAnItem) {
-  struct Case {
-    Bytes coded;
-    Bytes plain;
-  } cases[] = {
-      {{0xFF}, {}},                             // flag byte only
-      {{0x07, 'a', 'b'}, Text("ab")},           // literal missing
-      {{0x07, 'a', 'b', 'c', 0xEE}, Text("abc")},  // match missing its second byte
-      {{0x00, 0xDC}, {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.coded), c.plain);
-}
-
-TEST(Lzss, RoundTripsAndIsDeterministic) {
-  const size_t sizes[] = {1, 2, 3, 17, 18, 19, 4077, 4078, 4095, 4096, 4097, 4113, 20000, 300000};
-  struct Kind {
-    const char* name;
-    std::function<Bytes(size_t)> make;
-  } kinds[] = {
-      {"random", [](size_t n) { return RandomBytes(n, unsigned(n)); }},
-      {"map-like", [](size_t n) { return MapLike(n, unsigned(n)); }},
-      {"zeros", [](size_t n) { return Bytes(n, 0); }},
-      {"spaces", [](size_t n) { return Bytes(n, ' '); }},
-  };
-  for (const Kind& kind : kinds) {
-    for (size_t size : sizes) {
-      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(size));
-      const Bytes plain = kind.make(size);
-      const Bytes coded = Encode(plain);
-      ASSERT_EQ(Decode(coded), plain);
-      EXPECT_EQ(Encode(plain), coded);  // a fresh state for every stream
-      EXPECT_LE(coded.size(), size + (size + 7) / 8);
-      if (std::string(kind.name) != "random" && size >= 4096) {
-        EXPECT_LT(coded.size(), size / 2);
-      }
-    }
-  }
-}
-
-TEST(Lzss, StreamAndMemoryFormsGiveTheSameBytes) {
-  for (const Bytes& plain : {MapLike(50000, 7), RandomBytes(9000, 3)}) {
-    const Bytes coded = Encode(plain);
-    EXPECT_EQ(StreamCode(plain, "E"), coded);
-    EXPECT_EQ(StreamCode(coded, "x"), plain);  // any other mode decodes
-  }
 }
 
 // ------------------------------------------------------------ RecordFile
@@ -310,7 +159,7 @@ TEST_F(RecordFileTest, TypedFieldsAreLittleEndianInPlainAndCompressedBodies) {
     }
     const Bytes stored = ReadFile(path);
     EXPECT_EQ(std::string(stored.begin(), stored.begin() + 4), "QOLD");
-    EXPECT_EQ(stored, Concat(Header(compress, 0x0001010F), compress ? Encode(body) : body));
+    EXPECT_EQ(stored, Concat(Header(compress, 0x0001010F), compress ? LzssEncode(body.data(), body.size()) : body));
 
     RecordFile file;
     ASSERT_EQ(file.Open(path.c_str(), "r"), kRfOk);

@@ -1,9 +1,10 @@
 #include "html/html_scanner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <map>
+
+#include "platform/files.h"
 
 // Every tag of the page and the text outside tags, whitespace collapsed over
 // the whole page. A text from any tag up to any later tag is then a slice of
@@ -88,15 +89,8 @@ HtmlSource::HtmlSource(HtmlSource&&) noexcept = default;
 HtmlSource& HtmlSource::operator=(HtmlSource&&) noexcept = default;
 
 std::optional<HtmlSource> HtmlSource::Open(const std::string& path) {
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
   std::string bytes;
-  char block[65536];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, got);
+  if (!ReadWholeFile(path, bytes)) return std::nullopt;
   return HtmlSource(std::move(bytes));
 }
 

@@ -1,13 +1,14 @@
 #include "platform/profile_file.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -105,30 +106,6 @@ KeyPlace FindKey(const std::vector<Line>& lines, std::string_view section,
   return place;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    content->append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return got == 0;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Replaces the file at `path` with `content` through a temporary file beside it.
 bool ReplaceFile(const std::string& path, std::string_view content) {
   struct stat st {};
@@ -154,7 +131,7 @@ bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != te
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::string_view fallback) {
   std::string content;
-  if (!ReadWholeFile(path, &content)) return std::string(fallback);
+  if (!ReadWholeFile(path, content)) return std::string(fallback);
   const std::vector<Line> lines = SplitLines(content);
   const KeyPlace place = FindKey(lines, section, key);
   if (!place.keyFound) return std::string(fallback);
@@ -172,7 +149,7 @@ bool WriteProfileString(const std::string& path, std::string_view section,
   }
   std::string content;
   struct stat st {};
-  if (!ReadWholeFile(path, &content) && ::stat(path.c_str(), &st) == 0) return false;
+  if (!ReadWholeFile(path, content) && ::stat(path.c_str(), &st) == 0) return false;
   const std::vector<Line> lines = SplitLines(content);
   const std::string_view lineEnd =
       lines.empty() || lines.front().end.empty() ? std::string_view("\r\n") : lines.front().end;

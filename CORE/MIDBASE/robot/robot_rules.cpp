@@ -1,8 +1,6 @@
 #include "robot/robot_rules.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <string_view>
 
 #include "analysis/local_copy.h"
@@ -10,6 +8,7 @@
 #include "fetch/fetch_identity.h"
 #include "fetch/http_fetch.h"
 #include "model/site.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -130,15 +129,6 @@ bool IsFieldName(std::string_view token) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_';
   });
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return false;
-  char block[8192];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) out.append(block, got);
-  return true;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 // Every tag of the page and the text outside tags, whitespace collapsed over
@@ -60,14 +61,6 @@ constexpr TagRow kTagTable[] = {
 static_assert(std::size(kTagTable) == 24);
 
 bool IsBlank(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 // Adds text outside tags with tabs, line feeds and carriage returns made
 // spaces and no space at the start or after another space.

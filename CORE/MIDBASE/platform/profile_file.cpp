@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace {
@@ -40,16 +41,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameWithoutCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 // The section name of a section line, or false when `text` is not one.
@@ -86,7 +77,7 @@ KeyPlace FindKey(const std::vector<Line>& lines, std::string_view section,
     std::string_view name;
     if (SectionName(lines[i].text, &name)) {
       if (inSection) return place;  // end of the first matching section
-      inSection = SameWithoutCase(name, section);
+      inSection = EqualsNoCase(name, section);
       place.sectionFound = place.sectionFound || inSection;
       if (inSection) place.line = i + 1;
       continue;
@@ -94,7 +85,7 @@ KeyPlace FindKey(const std::vector<Line>& lines, std::string_view section,
     if (!inSection) continue;
     std::string_view lineKey, value;
     if (KeyAndValue(lines[i].text, &lineKey, &value)) {
-      if (SameWithoutCase(lineKey, key)) {
+      if (EqualsNoCase(lineKey, key)) {
         place.keyFound = true;
         place.line = i;
         return place;

@@ -1,4 +1,4 @@
-// The shared file helpers.
+// The shared file helpers and ASCII case folding.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/ascii.h"
 
 namespace {
 
@@ -97,6 +99,29 @@ TEST_F(Files, WriteAllWritesEverythingOrReportsTheError) {
     EXPECT_FALSE(WriteAll(full, "x"));
     ::close(full);
   }
+}
+
+TEST(Ascii, OnlyAsciiLettersAreFolded) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"User-Agent:", "user-agent:", true},
+      {"HTML", "html", true},
+      {"", "", true},
+      {"abc", "abcd", false},
+      {"[", "{", false},  // the bytes next to the letters are not folded
+      {"@", "`", false},
+      {"\xC4", "\xE4", false},  // nor are Latin-1 letters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal);
+  }
+  EXPECT_TRUE(StartsWithNoCase("Content-Type: text/html", "content-type:"));
+  EXPECT_FALSE(StartsWithNoCase("Content", "content-type:"));
+  EXPECT_EQ(AsciiLower(std::string_view("WWW.Example.\xC4Z")), "www.example.\xC4z");
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ namespace {
 constexpr int32_t kFetchCancelled = -112;
 
 // The temp copies this process made from fetched documents, by path: the
-// only files besides the fetch layer's own temp files that ReleaseFetched
-// deletes. A LocalPath from anywhere else (a kept copy, a file of a local
-// tree, a path read from a document) is never deleted.
+// only files that ReleaseFetched deletes. A LocalPath from anywhere else (a
+// kept copy, a file of a local tree, a path read from a document) is never
+// deleted, and neither is a temp name that a copy has left: instances that
+// share a cache folder share its names.
 class TempCopies {
  public:
   static void Remember(const std::string& path) {
@@ -213,10 +214,7 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   if (path.empty()) return false;
   LocalPath = map.Pool.Intern(path.c_str());
   StoreMirrorCopy(map);
-  if (bLocal) {
-    DeleteTempFile(FetchNumber);
-    FetchNumber = -1;
-  }
+  if (bLocal) FetchNumber = -1;  // the file left the temp name for the mirror
   bInstance = 1;
   return true;
 }
@@ -265,7 +263,6 @@ void DocumentObject::ReleaseFetched() {
     bDynamic = 0;
     return;
   }
-  if (FetchNumber >= 0) DeleteTempFile(FetchNumber);
   if (LocalPath && TempCopies::Forget(LocalPath)) ::unlink(LocalPath);
   FetchNumber = -1;
   LocalPath = nullptr;

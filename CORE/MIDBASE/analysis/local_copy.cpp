@@ -9,6 +9,8 @@
 #include <climits>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace {
 
 std::atomic<MoveFault> moveFault{MoveFault::kNone};
@@ -41,11 +43,6 @@ class Fd {
   int fd_;
 };
 
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Creates `folder`, its parents first when they are missing.
 int MakeFolder(std::string& folder) {
   if (::mkdir(folder.c_str(), 0777) == 0) return 1;
@@ -66,17 +63,6 @@ std::vector<std::string_view> Segments(std::string_view relative) {
   }
 }
 
-bool WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    const ssize_t wrote = ::write(fd, data, length);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    data += wrote;
-    length -= static_cast<size_t>(wrote);
-  }
-  return true;
-}
-
 // Copies `from` into a fresh file of `folder`, then renames that over `name`.
 bool CopyInto(const std::string& from, int folder, const std::string& name) {
   Fd source(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -91,7 +77,7 @@ bool CopyInto(const std::string& from, int folder, const std::string& name) {
   char block[65536];
   for (ssize_t got; copied && (got = ::read(source.get(), block, sizeof block)) != 0;) {
     if (got < 0 && errno == EINTR) continue;
-    copied = got > 0 && WriteAll(target.get(), block, static_cast<size_t>(got));
+    copied = got > 0 && WriteAll(target.get(), std::string_view(block, static_cast<size_t>(got)));
   }
   copied = target.Close() && copied && ::renameat(folder, part.c_str(), folder, name.c_str()) == 0;
   if (!copied) {

@@ -4,11 +4,12 @@
 #include <cerrno>
 #include <limits>
 #include <mutex>
+#include <string_view>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "services/engine_services.h"
 
@@ -32,18 +33,6 @@ CacheFolder& TheCacheFolder() {
 
 std::atomic<int32_t> tempCounter{0};
 
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Makes every missing folder of `path` (mode 0700).
-void MakeFolders(const std::string& path) {
-  for (std::string::size_type at = 1; at <= path.size(); ++at) {
-    if (at == path.size() || path[at] == '/') ::mkdir(path.substr(0, at).c_str(), 0700);
-  }
-}
-
 std::string JoinName(const std::string& folder, int32_t number) {
   const std::string name = "Z" + std::to_string(number);
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -57,7 +46,7 @@ int GetCacheFolder(std::string& folder) {
   if (!cache.read) {
     cache.text = Services().GetOptionText(kOptCacheDirectory);
     if (cache.text.empty()) cache.text = PrivateTempFolder();
-    if (!cache.text.empty() && !IsFolder(cache.text)) MakeFolders(cache.text);
+    if (!cache.text.empty() && !IsFolder(cache.text)) MakeFolders(cache.text, 0700, 0700);
     const bool usable = !cache.text.empty() && IsFolder(cache.text) &&
                         ::access(cache.text.c_str(), W_OK | X_OK) == 0;
     cache.answer = usable ? 0 : kCacheFolderUnusable;
@@ -109,14 +98,7 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
 TempFile::~TempFile() { Close(); }
 
 bool TempFile::Write(const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd_, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
+  return WriteAll(fd_, std::string_view(data, length));
 }
 
 void TempFile::Close() {

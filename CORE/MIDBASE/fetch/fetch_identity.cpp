@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
 #include "platform/folders.h"
 #include "platform/profile_file.h"
 
@@ -44,8 +45,7 @@ int MachineIdOfName(std::string_view computerName, std::string& id) {
   id.clear();
   if (name.empty()) return kNoMachineId;
   for (std::size_t i = 0; i < kMachineIdLength; ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i % name.size()]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    const auto c = static_cast<unsigned char>(AsciiLower(name[i % name.size()]));
     // Shifted by the name's length and the position, kept within a-z.
     const std::size_t shift = name.size() * 3 + i * 7;
     id.push_back(static_cast<char>('a' + (c + shift) % 26));

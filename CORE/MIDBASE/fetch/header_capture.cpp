@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "fetch/http_date.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -55,16 +56,6 @@ void AppendBlock(HeaderInfo& record, std::string_view block) {
   if (captured() >= kHeadCaptureLimit) raw.resize(kHeadCaptureLimit);
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool StartsWithoutCase(std::string_view text, Pos at, std::string_view prefix) {
-  if (at > text.size() || text.size() - at < prefix.size()) return false;
-  for (Pos i = 0; i < prefix.size(); ++i) {
-    if (AsciiLower(text[at + i]) != AsciiLower(prefix[i])) return false;
-  }
-  return true;
-}
-
 // The value of the header field `name` (with its colon): the first line from
 // `from` on that starts with the name, spaces after it skipped, up to the
 // line's end. None when no line has it or the value has no line end.
@@ -75,7 +66,7 @@ std::optional<std::string_view> FieldValue(std::string_view raw, Pos from,
     Pos line = at + 1;
     if (raw[at] == '\r' && line < raw.size() && raw[line] == '\n') ++line;
     at = line;
-    if (!StartsWithoutCase(raw, line, name)) continue;
+    if (!StartsWithNoCase(raw.substr(line), name)) continue;
     Pos value = line + name.size();
     while (value < raw.size() && raw[value] == ' ') ++value;
     if (value >= raw.size()) return std::nullopt;

@@ -1,9 +1,11 @@
 #include "html/html_scanner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <map>
+
+#include "platform/ascii.h"
+#include "platform/files.h"
 
 // Every tag of the page and the text outside tags, whitespace collapsed over
 // the whole page. A text from any tag up to any later tag is then a slice of
@@ -60,14 +62,6 @@ static_assert(std::size(kTagTable) == 24);
 
 bool IsBlank(unsigned char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 // Adds text outside tags with tabs, line feeds and carriage returns made
 // spaces and no space at the start or after another space.
 void AppendCollapsed(std::string& text, std::string_view bytes) {
@@ -88,15 +82,8 @@ HtmlSource::HtmlSource(HtmlSource&&) noexcept = default;
 HtmlSource& HtmlSource::operator=(HtmlSource&&) noexcept = default;
 
 std::optional<HtmlSource> HtmlSource::Open(const std::string& path) {
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
   std::string bytes;
-  char block[65536];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.append(block, got);
+  if (!ReadWholeFile(path, bytes)) return std::nullopt;
   return HtmlSource(std::move(bytes));
 }
 

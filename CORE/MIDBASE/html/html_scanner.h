@@ -84,7 +84,7 @@ class HtmlSource {
   HtmlSource(const HtmlSource&) = delete;
   HtmlSource& operator=(const HtmlSource&) = delete;
 
-  // The file's contents, read in binary; none when it cannot be opened.
+  // The file's contents, read in binary; none when it cannot be opened or read.
   static std::optional<HtmlSource> Open(const std::string& path);
 
   size_t Position() const { return pos_; }

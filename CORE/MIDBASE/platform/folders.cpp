@@ -1,35 +1,19 @@
 #include "platform/folders.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files.h"
 
 namespace {
 
 std::string EnvText(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
-}
-
-// Makes every missing folder of `path`; the last one gets `mode`.
-bool MakeFolders(const std::string& path, mode_t mode) {
-  if (path.empty()) return false;
-  for (std::string::size_type at = 1; at <= path.size(); ++at) {
-    if (at == path.size() || path[at] == '/') {
-      const std::string part = path.substr(0, at);
-      if (::mkdir(part.c_str(), at == path.size() ? mode : 0755) != 0 &&
-          errno != EEXIST) {
-        return false;
-      }
-    }
-  }
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string XdgFolder(const char* variable, const char* homeRelative) {
@@ -40,7 +24,7 @@ std::string XdgFolder(const char* variable, const char* homeRelative) {
     base = home + homeRelative;
   }
   std::string folder = base + "/orvale";
-  if (!MakeFolders(folder, 0700)) return std::string();
+  if (!MakeFolders(folder, 0700, 0755)) return std::string();
   return folder;
 }
 

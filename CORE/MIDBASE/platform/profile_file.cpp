@@ -1,13 +1,15 @@
 #include "platform/profile_file.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ascii.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -39,16 +41,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameWithoutCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 // The section name of a section line, or false when `text` is not one.
@@ -85,7 +77,7 @@ KeyPlace FindKey(const std::vector<Line>& lines, std::string_view section,
     std::string_view name;
     if (SectionName(lines[i].text, &name)) {
       if (inSection) return place;  // end of the first matching section
-      inSection = SameWithoutCase(name, section);
+      inSection = EqualsNoCase(name, section);
       place.sectionFound = place.sectionFound || inSection;
       if (inSection) place.line = i + 1;
       continue;
@@ -93,7 +85,7 @@ KeyPlace FindKey(const std::vector<Line>& lines, std::string_view section,
     if (!inSection) continue;
     std::string_view lineKey, value;
     if (KeyAndValue(lines[i].text, &lineKey, &value)) {
-      if (SameWithoutCase(lineKey, key)) {
+      if (EqualsNoCase(lineKey, key)) {
         place.keyFound = true;
         place.line = i;
         return place;
@@ -103,30 +95,6 @@ KeyPlace FindKey(const std::vector<Line>& lines, std::string_view section,
     if (!Trim(lines[i].text).empty()) place.line = i + 1;
   }
   return place;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) break;
-    content->append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return got == 0;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 // Replaces the file at `path` with `content` through a temporary file beside it.
@@ -154,7 +122,7 @@ bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != te
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::string_view fallback) {
   std::string content;
-  if (!ReadWholeFile(path, &content)) return std::string(fallback);
+  if (!ReadWholeFile(path, content)) return std::string(fallback);
   const std::vector<Line> lines = SplitLines(content);
   const KeyPlace place = FindKey(lines, section, key);
   if (!place.keyFound) return std::string(fallback);
@@ -172,7 +140,7 @@ bool WriteProfileString(const std::string& path, std::string_view section,
   }
   std::string content;
   struct stat st {};
-  if (!ReadWholeFile(path, &content) && ::stat(path.c_str(), &st) == 0) return false;
+  if (!ReadWholeFile(path, content) && ::stat(path.c_str(), &st) == 0) return false;
   const std::vector<Line> lines = SplitLines(content);
   const std::string_view lineEnd =
       lines.empty() || lines.front().end.empty() ? std::string_view("\r\n") : lines.front().end;

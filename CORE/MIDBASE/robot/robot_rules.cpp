@@ -1,8 +1,6 @@
 #include "robot/robot_rules.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <string_view>
 
 #include "analysis/local_copy.h"
@@ -10,6 +8,8 @@
 #include "fetch/fetch_identity.h"
 #include "fetch/http_fetch.h"
 #include "model/site.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -18,17 +18,6 @@ std::string RobotProductToken() {
   std::string name;
   GetRobotName(name);
   return name.substr(0, name.find('/'));
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // `first` and `second` with exactly one "/" between them.
@@ -53,7 +42,7 @@ SiteAddress SplitAddress(std::string_view text) {
   SiteAddress address;
   const auto schemeEnd = text.find("://");
   if (schemeEnd == std::string_view::npos) return address;
-  address.http = EqualNoCase(text.substr(0, schemeEnd), "http");
+  address.http = EqualsNoCase(text.substr(0, schemeEnd), "http");
   std::string_view rest = text.substr(schemeEnd + 3);
   const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
   std::string_view authority = rest.substr(0, authorityEnd);
@@ -68,8 +57,7 @@ SiteAddress SplitAddress(std::string_view text) {
   std::string_view host = authority.substr(0, colon);
   std::string_view port =
       colon == std::string_view::npos ? std::string_view() : authority.substr(colon + 1);
-  address.host.reserve(host.size());
-  for (char c : host) address.host += Lower(c);
+  address.host = AsciiLower(host);
   address.port = port.empty() ? std::string("80") : std::string(port);
   return address;
 }
@@ -132,15 +120,6 @@ bool IsFieldName(std::string_view token) {
   });
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return false;
-  char block[8192];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) out.append(block, got);
-  return true;
-}
-
 }  // namespace
 
 void CRobotRules::SetRoot(const char* root) {
@@ -188,10 +167,10 @@ int32_t CRobotRules::Parse(const std::string& path) {
   int skippedLine = -1;  // the line of a field this robot does not use
   for (const Token& token : Tokenize(text)) {
     if (token.line == skippedLine || token.text == ":") continue;
-    if (EqualNoCase(token.text, "User-agent:")) {
+    if (EqualsNoCase(token.text, "User-agent:")) {
       if (state != kInAgents) records_.emplace_back();
       state = kInAgents;
-    } else if (EqualNoCase(token.text, "Disallow:")) {
+    } else if (EqualsNoCase(token.text, "Disallow:")) {
       if (state == kBeforeRecords) return kMalformed;
       state = kInDisallows;
     } else if (IsFieldName(token.text)) {
@@ -209,7 +188,7 @@ int32_t CRobotRules::Parse(const std::string& path) {
     for (size_t at = 0; at < records_.size(); ++at) {
       const auto& agents = records_[at].agents;
       if (std::any_of(agents.begin(), agents.end(),
-                      [agent](const std::string& name) { return EqualNoCase(name, agent); })) {
+                      [agent](const std::string& name) { return EqualsNoCase(name, agent); })) {
         return static_cast<int>(at);
       }
     }

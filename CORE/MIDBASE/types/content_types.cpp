@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/ascii.h"
+
 const std::array<ContentTypeEntry, kContentTypeCount> kContentTypes = {{
     {"HTM", 0x2, "text/html"},
     {"HTML", 0x2, "text/html"},
@@ -101,14 +103,6 @@ const std::array<ContentTypeEntry, kContentTypeCount> kContentTypes = {{
 namespace {
 
 std::atomic<size_t> linkedCount{0};
-
-bool EqualsNoCase(const char* upper, const char* text) {
-  for (; *upper && *text; ++upper, ++text) {
-    const char c = (*text >= 'a' && *text <= 'z') ? static_cast<char>(*text - 'a' + 'A') : *text;
-    if (c != *upper) return false;
-  }
-  return *upper == *text;
-}
 
 const ContentTypeEntry* FirstOfKind(uint32_t kind) {
   const size_t count = ContentTypeCount();

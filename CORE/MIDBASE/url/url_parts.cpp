@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -29,14 +31,6 @@ uint16_t SchemeIdOfText(std::string_view text) {
     if (text == row.text) return row.id;
   }
   return kSchemeNone;
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -171,7 +165,7 @@ void Parser::EndPath(bool wholeEnd) {
 bool Parser::HostEndsAtOneLabel(Token token) {
   if (state_ != kTwoSlashes || word_.Empty()) return false;
   if (token != kHash && token != kQuestion) return false;
-  url_.host = LowerAscii(Text(word_));
+  url_.host = AsciiLower(Text(word_));
   pending_ = Span{};
   state_ = token == kHash ? kFragment : kQuery;
   return true;
@@ -183,7 +177,7 @@ bool Parser::HostEndsAtOneLabel(Token token) {
 bool Parser::NameIsHostWithPort(Token token) {
   if (state_ != kNameColon || !pending_.Empty() || !AllDigits(word_)) return false;
   if (token != kEnd && token != kSlash && token != kQuestion && token != kHash) return false;
-  url_.host = LowerAscii(*url_.user);
+  url_.host = AsciiLower(*url_.user);
   url_.user.reset();
   url_.port = Text(word_);
   switch (token) {
@@ -239,7 +233,7 @@ std::optional<UrlParts> Parser::Run() {
       url_.user = address;
     } else {
       url_.user = address.substr(0, at);
-      url_.host = LowerAscii(address.substr(at + 1));
+      url_.host = AsciiLower(address.substr(at + 1));
     }
   }
 
@@ -268,7 +262,7 @@ bool Parser::Act(int action, bool& finished) {
       break;
     case 3:
       TakeWord();
-      url_.host = LowerAscii(Text(pending_));
+      url_.host = AsciiLower(Text(pending_));
       finished = true;
       break;
     case 4:
@@ -360,7 +354,7 @@ bool Parser::Act(int action, bool& finished) {
     case 21:
     case 32:
       TakeWord();
-      url_.host = LowerAscii(Text(pending_));
+      url_.host = AsciiLower(Text(pending_));
       pending_ = Span{};
       state_ = action == 21 ? kFragment : kQuery;
       break;
@@ -404,7 +398,7 @@ bool Parser::Act(int action, bool& finished) {
     case 27:
       if (!pending_.Empty() || !word_.Empty()) {
         TakeWord();
-        url_.host = LowerAscii(Text(pending_));
+        url_.host = AsciiLower(Text(pending_));
       }
       pending_ = Span{word_.End(), 1};
       state_ = kPath;
@@ -419,7 +413,7 @@ bool Parser::Act(int action, bool& finished) {
       state_ = kPath;
       break;
     case 36: {
-      const std::string name = LowerAscii(Text(word_));
+      const std::string name = AsciiLower(Text(word_));
       if (name == "url") break;  // "URL:" before an address is ignored
       url_.scheme = name;
       url_.schemeId = SchemeIdOfText(name);
@@ -434,7 +428,7 @@ bool Parser::Act(int action, bool& finished) {
       break;
     case 38:
       TakeWord();
-      url_.host = LowerAscii(Text(pending_));
+      url_.host = AsciiLower(Text(pending_));
       pending_ = Span{};
       state_ = kPort;
       break;

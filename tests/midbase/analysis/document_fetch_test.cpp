@@ -428,6 +428,48 @@ TEST_F(ObjectFetch, AFetchedPageThatCannotBeReadIsStillReleased) {
   EXPECT_EQ(page->FetchNumber, -1);
 }
 
+// Instances that share a cache folder share its temp names: once a fetched
+// file has left its temp name, what stands there is not this fetch's to
+// delete.
+TEST_F(ObjectFetch, AFileAtTheTempNameAfterTheMoveIsKept) {
+  std::string cache;
+  ASSERT_EQ(GetCacheFolder(cache), 0);
+
+  // A temp copy renamed to take its extension; another process then makes
+  // a file under the temp name.
+  UseMap(0);
+  PAGE* page = Page(Url("/index.html"));
+  ASSERT_TRUE(page->Fetch(*map.site, false, false));
+  ASSERT_EQ(page->bLocal, 0);
+  const std::string copy = page->LocalPath;
+  const std::string tempName = TempFilePath(page->FetchNumber);
+  ASSERT_NE(copy, tempName);
+  WriteFileText(tempName, "someone else's");
+  page->ReleaseFetched();
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(ReadFileText(tempName), "someone else's");
+  fs::remove(tempName);
+
+  // A mirror in the cache folder itself: the kept copy of "/Z<number>" is
+  // the file that stands at the temp name after the move.
+  constexpr int32_t kNumber = 700001;
+  const std::string root = cache.back() == '/' ? cache.substr(0, cache.size() - 1) : cache;
+  const std::string kept = root + "/Z" + std::to_string(kNumber);
+  map = MakeWebMap(host, "index.html", 1, root.c_str());
+  Serve("/Z" + std::to_string(kNumber), "kept");
+  SeedTempCounter(kNumber);
+  PAGE* mirrored = Page(Url("/Z" + std::to_string(kNumber)));
+  ASSERT_TRUE(mirrored->Fetch(*map.site, false, false));
+  EXPECT_EQ(mirrored->bLocal, 1);
+  EXPECT_EQ(mirrored->FetchNumber, -1);
+  ASSERT_NE(mirrored->LocalPath, nullptr);
+  EXPECT_EQ(std::string(mirrored->LocalPath), kept);
+  EXPECT_EQ(ReadFileText(kept), "kept");
+  mirrored->ReleaseFetched();
+  EXPECT_TRUE(fs::exists(kept));
+  fs::remove(kept);
+}
+
 TEST_F(ObjectFetch, ReleaseDeletesOnlyTempCopies) {
   UseMap(0);
   const std::string userFile = (scratch / "notes.html").string();

@@ -212,4 +212,9 @@ TEST(RobotRules, MissingFileCannotBeOpened) {
   EXPECT_TRUE(rules.IsAllowed("http://h/x"));
 }
 
+TEST(RobotRules, AFolderCannotBeOpened) {
+  CRobotRules rules;
+  EXPECT_EQ(rules.Read("http://h", ORVALE_BINARY_DIR), -3);
+}
+
 }  // namespace

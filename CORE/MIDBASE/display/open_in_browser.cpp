@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "display/helper_copies.h"
-#include "fetch/fetch_files.h"
 #include "model/site.h"
 #include "services/engine_services.h"
 
@@ -29,11 +28,10 @@ SITE* MapOf(DocumentObject& object) {
   return page ? page->site : nullptr;
 }
 
-// Hands the fetched copy over to the run: the files stay until it ends, the
+// Hands the fetched copy over to the run: the file stays until it ends, the
 // object holds no copy any more. A kept mirror copy stays anyway.
 void HandOverCopy(DocumentObject& object) {
   if (object.bLocal) return;
-  if (object.FetchNumber >= 0) KeepHelperCopy(TempFilePath(object.FetchNumber));
   if (object.LocalPath) KeepHelperCopy(object.LocalPath);
   object.FetchNumber = -1;
   object.LocalPath = nullptr;

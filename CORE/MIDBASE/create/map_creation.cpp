@@ -10,6 +10,7 @@
 #include "fetch/http_fetch.h"
 #include "model/site.h"
 #include "model/text_helpers.h"
+#include "platform/ascii.h"
 #include "services/engine_services.h"
 
 namespace {
@@ -36,16 +37,8 @@ std::unique_ptr<CObjectUrl> OwnUrl(const std::string& text, CUrl* base) {
   return url;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Host names compare without regard to case.
-bool SameHost(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (; *a && *b; ++a, ++b) {
-    if (AsciiLower(*a) != AsciiLower(*b)) return false;
-  }
-  return *a == *b;
-}
+bool SameHost(const char* a, const char* b) { return a && b && EqualsNoCase(a, b); }
 
 // What a start address gives: the host with its port, taken from the parsed
 // address; the rest of the address as directory and file; the address as

@@ -8,13 +8,12 @@
 
 #include "model/site.h"
 #include "model/text_helpers.h"
+#include "platform/ascii.h"
 #include "search/search_query.h"
 
 namespace {
 
 constexpr int64_t kDay = 86400;
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameText(std::string_view a, std::string_view b, bool matchCase) {
   if (a.size() != b.size()) return false;

@@ -11,18 +11,6 @@
 
 namespace fs = std::filesystem;
 
-ScratchFolder::ScratchFolder(const std::string& purpose) {
-  const std::string base = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
-  fs::create_directories(base);
-  std::string pattern = base + "/" + purpose + "-XXXXXX";
-  if (::mkdtemp(pattern.data())) path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) fs::remove_all(path_, ignored);
-}
-
 void ExploreTest::SetUp() {
   ASSERT_FALSE(windowsFolder.Path().empty());
   ::setenv("SYSTEMROOT", windowsFolder.Path().c_str(), 1);

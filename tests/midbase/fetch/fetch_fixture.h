@@ -10,20 +10,8 @@
 #include <vector>
 
 #include "fetch/http_fetch.h"
+#include "scratch_folder.h"
 #include "services/engine_services.h"
-
-// A folder of its own under the build tree, removed with the object.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& purpose);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class RecordingServices : public EngineServices {
  public:

@@ -1,0 +1,16 @@
+#pragma once
+// A folder of its own under the build tree for one test, removed with the
+// object (and everything in it).
+#include <string>
+
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& purpose);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};

@@ -127,16 +127,21 @@ TEST_F(RobotTest, RevisitsRequestImagesGatewaysAndMediaByClass) {
   EXPECT_EQ(Gets("/run.cgi"), 0);
 }
 
-TEST_F(RobotTest, AnAnsweredImageIsNotRequestedAgainAndAFailedOneIsLeftAsRecorded) {
-  server.Route("/index.html", Answer("<IMG SRC=\"pic.gif\"><IMG SRC=\"lost.gif\">"));
+TEST_F(RobotTest, AnsweredObjectsAreNotRequestedAgainAndAFailedOneIsLeftAsRecorded) {
+  server.Route("/index.html", Answer("<IMG SRC=\"pic.gif\"><IMG SRC=\"lost.gif\">" +
+                                     Anchors({"run.cgi", "clip.mpg"})));
   server.Route("/pic.gif", Answer("gif", 200, "image/gif"));
+  server.Route("/run.cgi", Answer("ok"));
+  server.Route("/clip.mpg", Answer("clip", 200, "video/mpeg"));
   WebMap map = Map();
   SITE& s = *map.site;
   for (int exploration = 0; exploration < 2; ++exploration) {
     s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(s);
   }
-  EXPECT_EQ(Heads("/pic.gif"), 1);
+  for (const char* path : {"/pic.gif", "/run.cgi", "/clip.mpg"}) {
+    EXPECT_EQ(Heads(path), 1) << path;
+  }
   EXPECT_EQ(Heads("/lost.gif"), 2);  // tried again by the second exploration
   EXPECT_EQ(Gets("/index.html"), 1);  // analysed once, its children queued twice
   IMAGE* lost = As<IMAGE>(FindObject(s, server.Url("/lost.gif")));

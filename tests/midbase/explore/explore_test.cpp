@@ -152,6 +152,24 @@ TEST_F(RobotTest, AnsweredObjectsAreNotRequestedAgainAndAFailedOneIsLeftAsRecord
   EXPECT_EQ(s.HomePage->TotalSize, kUnknownSize);
 }
 
+TEST_F(RobotTest, AnImageRecomputesTheTotalSizeOfEveryPageThatReachesIt) {
+  // The second page shows the image before the image's own visit; the home
+  // page's first discoveries hold an image of unknown size before it.
+  server.Route("/index.html",
+               Answer(Anchors({"b.html"}) + "<IMG SRC=\"lost.gif\"><IMG SRC=\"pic.gif\">"));
+  server.Route("/b.html", Answer("<IMG SRC=\"pic.gif\">"));
+  server.Route("/pic.gif", Answer(std::string(100, 'g'), 200, "image/gif"));
+  WebMap map = Map();
+  SITE& s = *map.site;
+  s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
+  StepToEnd(s);
+  PAGE* b = As<PAGE>(FindObject(s, server.Url("/b.html")));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(As<IMAGE>(FindObject(s, server.Url("/pic.gif")))->Size, 100);
+  EXPECT_EQ(s.HomePage->TotalSize, kUnknownSize);
+  EXPECT_EQ(b->TotalSize, b->PageSize);  // the image is no first discovery of b
+}
+
 TEST_F(RobotTest, AStartPageIsExploredFromInsteadOfTheHomePage) {
   server.Route("/index.html", Answer(Anchors({"a.html", "b.html"})));
   server.Route("/a.html", Answer(Anchors({"a1.html"})));

@@ -350,18 +350,24 @@ TEST_F(RobotTest, ATimedOutVisitIsNotFoundACancelledOneIsFoundAndTheRobotGoesOn)
 }
 
 TEST_F(RobotTest, AMapOfALocalTreeLoadsNoRobotsFileButChecksOtherSites) {
+  // The tree is known by the address of a loopback server, which would see
+  // any request for its robots.txt.
+  HttpTestServer own;
+  own.Route("/robots.txt", Answer("User-agent: *\nDisallow: /\n", 200, "text/plain"));
+  const std::string domain = own.Url("").substr(std::string("http://").size());
   ScratchFolder tree("tree");
   std::ofstream(tree.Path() + "/index.html") << Anchors({server.Url("/page.html"), "local.html"});
   std::ofstream(tree.Path() + "/local.html") << "local";
   server.Route("/page.html", Answer("there"));
-  WebMap map = NewLocalTreeMap("local.example", tree.Path(), "index.html");
+  WebMap map = NewLocalTreeMap(domain, tree.Path(), "index.html");
   SITE& s = *map.site;
   s.Explore(1, 0, 0, nullptr, nullptr, nullptr);
   StepToEnd(s);
   EXPECT_EQ(s.RobotRules, nullptr);
+  EXPECT_TRUE(own.Requests().empty());
   EXPECT_EQ(Heads("/page.html"), 1);
   EXPECT_EQ(server.Requests().size(), 1u);
-  PAGE* local = As<PAGE>(FindObject(s, "http://local.example/local.html"));
+  PAGE* local = As<PAGE>(FindObject(s, own.Url("/local.html")));
   ASSERT_NE(local, nullptr);
   EXPECT_EQ(local->bDynamic, 0);
   EXPECT_EQ(local->bInstance, 1);

@@ -79,6 +79,8 @@ TEST_F(ExploreNginxTest, AWholeExplorationMapsTheSiteExactly) {
   EXPECT_EQ(counts.pages, s.Pages.count);
   EXPECT_EQ(counts.links, s.Links.count);
   EXPECT_EQ(counts.images, s.Images.count);
+  EXPECT_EQ(counts.gateways, s.Gateways.count);
+  EXPECT_EQ(counts.internet, s.Internet.count);
   EXPECT_EQ(counts.media, s.Media.count);
   for (uint32_t kind = 0x4001; kind <= 0x4006; ++kind) {
     EXPECT_GT(expected.LinkCount(kind), 0u) << std::hex << kind;

@@ -127,16 +127,21 @@ TEST_F(RobotTest, RevisitsRequestImagesGatewaysAndMediaByClass) {
   EXPECT_EQ(Gets("/run.cgi"), 0);
 }
 
-TEST_F(RobotTest, AnAnsweredImageIsNotRequestedAgainAndAFailedOneIsLeftAsRecorded) {
-  server.Route("/index.html", Answer("<IMG SRC=\"pic.gif\"><IMG SRC=\"lost.gif\">"));
+TEST_F(RobotTest, AnsweredObjectsAreNotRequestedAgainAndAFailedOneIsLeftAsRecorded) {
+  server.Route("/index.html", Answer("<IMG SRC=\"pic.gif\"><IMG SRC=\"lost.gif\">" +
+                                     Anchors({"run.cgi", "clip.mpg"})));
   server.Route("/pic.gif", Answer("gif", 200, "image/gif"));
+  server.Route("/run.cgi", Answer("ok"));
+  server.Route("/clip.mpg", Answer("clip", 200, "video/mpeg"));
   WebMap map = Map();
   SITE& s = *map.site;
   for (int exploration = 0; exploration < 2; ++exploration) {
     s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(s);
   }
-  EXPECT_EQ(Heads("/pic.gif"), 1);
+  for (const char* path : {"/pic.gif", "/run.cgi", "/clip.mpg"}) {
+    EXPECT_EQ(Heads(path), 1) << path;
+  }
   EXPECT_EQ(Heads("/lost.gif"), 2);  // tried again by the second exploration
   EXPECT_EQ(Gets("/index.html"), 1);  // analysed once, its children queued twice
   IMAGE* lost = As<IMAGE>(FindObject(s, server.Url("/lost.gif")));
@@ -145,6 +150,24 @@ TEST_F(RobotTest, AnAnsweredImageIsNotRequestedAgainAndAFailedOneIsLeftAsRecorde
   EXPECT_EQ(lost->Size, -1);
   EXPECT_EQ(lost->bDynamic, 1);
   EXPECT_EQ(s.HomePage->TotalSize, kUnknownSize);
+}
+
+TEST_F(RobotTest, AnImageRecomputesTheTotalSizeOfEveryPageThatReachesIt) {
+  // The second page shows the image before the image's own visit; the home
+  // page's first discoveries hold an image of unknown size before it.
+  server.Route("/index.html",
+               Answer(Anchors({"b.html"}) + "<IMG SRC=\"lost.gif\"><IMG SRC=\"pic.gif\">"));
+  server.Route("/b.html", Answer("<IMG SRC=\"pic.gif\">"));
+  server.Route("/pic.gif", Answer(std::string(100, 'g'), 200, "image/gif"));
+  WebMap map = Map();
+  SITE& s = *map.site;
+  s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
+  StepToEnd(s);
+  PAGE* b = As<PAGE>(FindObject(s, server.Url("/b.html")));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(As<IMAGE>(FindObject(s, server.Url("/pic.gif")))->Size, 100);
+  EXPECT_EQ(s.HomePage->TotalSize, kUnknownSize);
+  EXPECT_EQ(b->TotalSize, b->PageSize);  // the image is no first discovery of b
 }
 
 TEST_F(RobotTest, AStartPageIsExploredFromInsteadOfTheHomePage) {
@@ -327,18 +350,24 @@ TEST_F(RobotTest, ATimedOutVisitIsNotFoundACancelledOneIsFoundAndTheRobotGoesOn)
 }
 
 TEST_F(RobotTest, AMapOfALocalTreeLoadsNoRobotsFileButChecksOtherSites) {
+  // The tree is known by the address of a loopback server, which would see
+  // any request for its robots.txt.
+  HttpTestServer own;
+  own.Route("/robots.txt", Answer("User-agent: *\nDisallow: /\n", 200, "text/plain"));
+  const std::string domain = own.Url("").substr(std::string("http://").size());
   ScratchFolder tree("tree");
   std::ofstream(tree.Path() + "/index.html") << Anchors({server.Url("/page.html"), "local.html"});
   std::ofstream(tree.Path() + "/local.html") << "local";
   server.Route("/page.html", Answer("there"));
-  WebMap map = NewLocalTreeMap("local.example", tree.Path(), "index.html");
+  WebMap map = NewLocalTreeMap(domain, tree.Path(), "index.html");
   SITE& s = *map.site;
   s.Explore(1, 0, 0, nullptr, nullptr, nullptr);
   StepToEnd(s);
   EXPECT_EQ(s.RobotRules, nullptr);
+  EXPECT_TRUE(own.Requests().empty());
   EXPECT_EQ(Heads("/page.html"), 1);
   EXPECT_EQ(server.Requests().size(), 1u);
-  PAGE* local = As<PAGE>(FindObject(s, "http://local.example/local.html"));
+  PAGE* local = As<PAGE>(FindObject(s, own.Url("/local.html")));
   ASSERT_NE(local, nullptr);
   EXPECT_EQ(local->bDynamic, 0);
   EXPECT_EQ(local->bInstance, 1);

@@ -133,7 +133,9 @@ class MapReader {
     site_.HomePage = As<PAGE>(Resolve(homeNumber_, ClassBit(ObjectClass::kPage)));
     if (!ok_ || !site_.HomePage) return kMapCannotOpen;
     Skip(RecordClass::kSite, OwnFieldSlice(RecordClass::kSite), 136, 176);
-    if (!ok_ || !LinksConsistent() || HasParentCycle()) return kMapCannotOpen;
+    if (!ok_ || !LinksConsistent() || HasParentCycle() || !FirstDiscoveryIsATree()) {
+      return kMapCannotOpen;
+    }
     site_.Server = server_.release();
     return kMapOk;
   }
@@ -495,9 +497,10 @@ class MapReader {
            routesFit(site_.Media) && routesFit(site_.Internet);
   }
 
-  // Whether following ParentPage from some page comes back to it. Pages
-  // are numbered 1 to the page count, so their marks are kept by number.
-  bool HasParentCycle() const {
+  // Whether following `up` from some page comes back to it. Pages are
+  // numbered 1 to the page count, so their marks are kept by number.
+  template <class Up>
+  bool HasCycle(Up up) const {
     enum : uint8_t { kUnseen, kOnPath, kDone };
     std::vector<uint8_t> mark(site_.Pages.count + 1, kUnseen);
     std::vector<const PAGE*> path;
@@ -507,12 +510,37 @@ class MapReader {
       while (page && mark[size_t(page->ObjectNumber)] == kUnseen) {
         mark[size_t(page->ObjectNumber)] = kOnPath;
         path.push_back(page);
-        page = page->ParentPage;
+        page = up(page);
       }
       if (page && mark[size_t(page->ObjectNumber)] == kOnPath) return true;
       for (const PAGE* done : path) mark[size_t(done->ObjectNumber)] = kDone;
     }
     return false;
+  }
+
+  bool HasParentCycle() const {
+    return HasCycle([](const PAGE* page) { return page->ParentPage; });
+  }
+
+  // The first-discovery lists hang the pages in a tree: no page is the
+  // target of two first-discovery links, and following them never comes
+  // back to a page. The robot queues a page's first-discovery children at
+  // every visit, so a document that breaks this would make an exploration
+  // endless (a cycle) or exponential (a page reached twice).
+  bool FirstDiscoveryIsATree() const {
+    std::vector<const PAGE*> discoverer(site_.Pages.count + 1, nullptr);
+    for (const PAGE* page : site_.Pages) {
+      for (const lst_Node<LINK>* node : page->Links[kLinksFirstDiscovery]) {
+        const PAGE* child = As<PAGE>(node->data->Referenced);
+        if (!child) continue;
+        const PAGE*& slot = discoverer[size_t(child->ObjectNumber)];
+        if (slot) return false;
+        slot = page;
+      }
+    }
+    return !HasCycle([&discoverer](const PAGE* page) {
+      return discoverer[size_t(page->ObjectNumber)];
+    });
   }
 
   SITE& site_;

@@ -606,3 +606,34 @@ TEST_F(DamagedDocuments, TruncatedCompressedDocumentLeavesNoFileBehind) {
 }
 
 }  // namespace
+
+// Documents whose first-discovery lists do not hang the pages in a tree
+// would make an exploration of the map endless or exponential: refused.
+TEST_F(MapDocument, FirstDiscoveryListsThatAreNoTreeAreRefused) {
+  struct Case {
+    const char* name;
+    void (*damage)(MapBuilder& map, PAGE* home, PAGE* a, PAGE* b);
+    int expected;
+  } cases[] = {
+      {"a tree", [](MapBuilder&, PAGE*, PAGE*, PAGE*) {}, kMapOk},
+      {"a cycle back to the home page",
+       [](MapBuilder& map, PAGE* home, PAGE* a, PAGE*) {
+         map.Link(a, home, kKindLinkFirstDiscovery);
+       },
+       kMapCannotOpen},
+      {"a page discovered twice",
+       [](MapBuilder& map, PAGE*, PAGE* a, PAGE* b) { map.Link(b, a, kKindLinkFirstDiscovery); },
+       kMapCannotOpen},
+  };
+  for (const Case& c : cases) {
+    MapBuilder map;
+    PAGE* home = map.Page("index.html");
+    map.site->HomePage = home;
+    PAGE* a = map.Child("a.html", home);
+    PAGE* b = map.Child("b.html", home);
+    c.damage(map, home, a, b);
+    const std::string path = ScratchPath("tree.vtl");
+    ASSERT_EQ(OrdinarySave(*map.site, path), kMapOk) << c.name;
+    EXPECT_EQ(ReadBack(path).result, c.expected) << c.name;
+  }
+}

@@ -30,6 +30,9 @@ struct Identity {
   std::string robot;
   bool proxyRead = false;
   std::string proxy;
+  // The proxy settings file, found once: the folder does not move during a
+  // run, and finding it may make it (a walk of mkdir calls).
+  std::string proxyFile;
 };
 
 Identity& TheIdentity() {
@@ -102,9 +105,12 @@ int GetProxyName(std::string& name) {
     return 1;
   }
   name.clear();
-  const std::string folder = WindowsFolder();
-  if (folder.empty()) return 0;
-  std::string value = ReadProfileString(folder + "/tsqproxy.ini", "PROXY", "ProxyName");
+  if (identity.proxyFile.empty()) {
+    const std::string folder = WindowsFolder();
+    if (folder.empty()) return 0;
+    identity.proxyFile = folder + "/tsqproxy.ini";
+  }
+  std::string value = ReadProfileString(identity.proxyFile, "PROXY", "ProxyName");
   value.resize(std::min(value.size(), kProxyNameLength));
   if (value.empty()) return 0;
   identity.proxy = value;
@@ -118,4 +124,5 @@ void ForgetProxyName() {
   std::lock_guard<std::mutex> lock(identity.mutex);
   identity.proxyRead = false;
   identity.proxy.clear();
+  identity.proxyFile.clear();
 }

@@ -36,5 +36,6 @@ int GetRobotName(std::string& name);
 // none (and `name` is empty).
 int GetProxyName(std::string& name);
 
-// Lets the next call read the proxy settings file afresh (the end of a run).
+// Lets the next call find and read the proxy settings file afresh (the end
+// of a run).
 void ForgetProxyName();

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "fetch/http_date.h"
 #include "platform/ascii.h"
@@ -38,39 +39,57 @@ HeadEnd HeadEndAt(std::string_view raw, Pos at) {
 // the raw head beyond the captured length for the next block.
 void AppendBlock(HeaderInfo& record, std::string_view block) {
   std::string& raw = record.rawHead;
-  auto captured = [&] { return static_cast<std::size_t>(record.capturedLength); };
-  for (const char c : block) {
-    if (captured() >= kHeadCaptureLimit) break;
-    raw.push_back(c);
-    while (captured() < raw.size() && captured() < kHeadCaptureLimit) {
-      const HeadEnd end = HeadEndAt(raw, captured());
-      if (end == HeadEnd::kUndecided) break;
-      ++record.capturedLength;
-      if (end == HeadEnd::kYes) {
-        record.headComplete = 1;
-        raw.resize(captured());
-        return;
-      }
+  // Bytes beyond the three after the limit can tell nothing.
+  constexpr std::size_t kKept = kHeadCaptureLimit + 3;
+  raw.append(block.substr(0, raw.size() < kKept ? kKept - raw.size() : 0));
+  Pos at = static_cast<Pos>(record.capturedLength);
+  for (; at < raw.size() && at < kHeadCaptureLimit; ++at) {
+    if (raw[at] != '\r' && raw[at] != '\n') continue;
+    const HeadEnd end = HeadEndAt(raw, at);
+    if (end == HeadEnd::kUndecided) break;
+    if (end == HeadEnd::kYes) {
+      record.capturedLength = static_cast<int32_t>(at + 1);  // the byte itself is kept
+      record.headComplete = 1;
+      raw.resize(at + 1);
+      return;
     }
   }
-  if (captured() >= kHeadCaptureLimit) raw.resize(kHeadCaptureLimit);
+  record.capturedLength = static_cast<int32_t>(at);
+  if (at >= kHeadCaptureLimit) raw.resize(kHeadCaptureLimit);
 }
 
-// The value of the header field `name` (with its colon): the first line from
-// `from` on that starts with the name, spaces after it skipped, up to the
-// line's end. None when no line has it or the value has no line end.
-std::optional<std::string_view> FieldValue(std::string_view raw, Pos from,
-                                           std::string_view name) {
-  for (Pos at = raw.find_first_of("\r\n", from); at != kNone;
-       at = raw.find_first_of("\r\n", at)) {
+// The first CR or LF from `from` on.
+Pos LineBreakAt(std::string_view raw, Pos from) {
+  for (Pos at = from; at < raw.size(); ++at) {
+    if (raw[at] == '\r' || raw[at] == '\n') return at;
+  }
+  return kNone;
+}
+
+// Where the lines after the one at `from` start (after CR LF, a lone LF or
+// a lone CR), found once for all the fields of a head.
+std::vector<Pos> LineStarts(std::string_view raw, Pos from) {
+  std::vector<Pos> starts;
+  for (Pos at = LineBreakAt(raw, from); at != kNone; at = LineBreakAt(raw, at)) {
     Pos line = at + 1;
     if (raw[at] == '\r' && line < raw.size() && raw[line] == '\n') ++line;
+    starts.push_back(line);
     at = line;
+  }
+  return starts;
+}
+
+// The value of the header field `name` (with its colon): the first of the
+// lines that starts with the name, spaces after it skipped, up to the
+// line's end. None when no line has it or the value has no line end.
+std::optional<std::string_view> FieldValue(std::string_view raw, const std::vector<Pos>& lines,
+                                           std::string_view name) {
+  for (const Pos line : lines) {
     if (!StartsWithNoCase(raw.substr(line), name)) continue;
     Pos value = line + name.size();
     while (value < raw.size() && raw[value] == ' ') ++value;
     if (value >= raw.size()) return std::nullopt;
-    const Pos end = raw.find_first_of("\r\n", value);
+    const Pos end = LineBreakAt(raw, value);
     if (end == kNone) return std::nullopt;
     return raw.substr(value, end - value);
   }
@@ -97,8 +116,8 @@ std::string Cut(std::string_view text, std::size_t length) {
   return std::string(text.substr(0, length));
 }
 
-std::string FieldText(std::string_view raw, Pos from, std::string_view name) {
-  const auto value = FieldValue(raw, from, name);
+std::string FieldText(std::string_view raw, const std::vector<Pos>& lines, std::string_view name) {
+  const auto value = FieldValue(raw, lines, name);
   return value ? Cut(*value, kFieldLength) : std::string();
 }
 
@@ -119,7 +138,8 @@ void ParseHead(HeaderInfo& record) {
   }
   record.status = DecimalValue(raw.substr(statusAt, statusEnd - statusAt));
 
-  const auto location = FieldValue(raw, statusAt, "Location:");
+  const std::vector<Pos> lines = LineStarts(raw, statusAt);
+  const auto location = FieldValue(raw, lines, "Location:");
   if (record.status >= 300 && record.status <= 399 && location && !location->empty()) {
     // The transport follows this redirect: capture the next answer's head.
     record.location = Cut(*location, kLocationLength);
@@ -130,16 +150,16 @@ void ParseHead(HeaderInfo& record) {
     return;
   }
 
-  record.server = FieldText(raw, statusAt, "Server:");
-  record.allow = FieldText(raw, statusAt, "Allow:");
-  record.mimeVersion = FieldText(raw, statusAt, "MIME-version:");
-  record.contentType = FieldText(raw, statusAt, "Content-Type:");
+  record.server = FieldText(raw, lines, "Server:");
+  record.allow = FieldText(raw, lines, "Allow:");
+  record.mimeVersion = FieldText(raw, lines, "MIME-version:");
+  record.contentType = FieldText(raw, lines, "Content-Type:");
   CHttpDate parser;
-  const auto date = FieldValue(raw, statusAt, "date:");
+  const auto date = FieldValue(raw, lines, "date:");
   record.date = date ? parser.Parse(*date) : 0;
-  const auto lastModified = FieldValue(raw, statusAt, "Last-modified:");
+  const auto lastModified = FieldValue(raw, lines, "Last-modified:");
   record.lastModified = lastModified ? parser.Parse(*lastModified) : 0;
-  const auto length = FieldValue(raw, statusAt, "Content-length:");
+  const auto length = FieldValue(raw, lines, "Content-length:");
   record.contentLength = length ? DecimalValue(*length) : -1;
   if (location) record.location = Cut(*location, kLocationLength);
 }

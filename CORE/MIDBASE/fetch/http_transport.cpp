@@ -75,7 +75,7 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 // The header list: the User-Agent line, then each line of the extra text.
 // libcurl sends the lines in this order after its Host line.
-ListPtr HeaderList(const HttpRequestSetup& setup) {
+ListPtr HeaderList(std::string_view userAgentLine, std::string_view extraHeaders) {
   ListPtr list;
   auto add = [&](std::string_view text) {
     while (!text.empty()) {
@@ -92,28 +92,66 @@ ListPtr HeaderList(const HttpRequestSetup& setup) {
     }
   };
   add("Proxy-Connection:");  // an empty value keeps libcurl from adding the line
-  add(setup.userAgentLine);
-  add(setup.extraHeaders);
+  add(userAgentLine);
+  add(extraHeaders);
   return list;
 }
 
-// The easy handle of one thread, made by its first request and set back to
-// the defaults for each later one, so that a request does not pay for a new
-// handle. It holds the library until the thread ends.
+// The easy handle of one thread, made and given the options that every
+// request shares by its first request; a later request sets only what is
+// its own, and its header list is built again only when its lines differ
+// from the last one's. It holds the library until the thread ends.
 class ThreadHandle {
  public:
-  CURL* Fresh() {
-    if (easy_) {
-      curl_easy_reset(easy_.get());
-    } else {
+  CURL* For(const HttpRequestSetup& setup) {
+    if (!easy_) {
       easy_.reset(curl_easy_init());
+      if (!easy_) return nullptr;
+      SetShared(easy_.get());
     }
-    return easy_.get();
+    CURL* e = easy_.get();
+    if (!headers_ || setup.userAgentLine != agentLine_ || setup.extraHeaders != extraHeaders_) {
+      headers_ = HeaderList(setup.userAgentLine, setup.extraHeaders);
+      agentLine_ = setup.userAgentLine;
+      extraHeaders_ = setup.extraHeaders;
+      curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
+    }
+    const void* context = &setup;
+    curl_easy_setopt(e, CURLOPT_NOBODY, setup.headOnly ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_PROXY, setup.proxy.c_str());  // "" is no proxy at all
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, context);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, context);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, context);
+    return e;
   }
 
  private:
+  static void SetShared(CURL* e) {
+    // Every request stands alone: no connection or address is kept for the next.
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(e, CURLOPT_HTTP09_ALLOWED, 1L);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");  // no_proxy is not read
+    curl_easy_setopt(e, CURLOPT_HTTP_TRANSFER_DECODING, 0L);
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHead);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  }
+
   HttpLibraryUse hold_;  // let go of after the handle
   EasyPtr easy_;
+  ListPtr headers_;  // in use by the handle, built from the two texts below
+  std::string agentLine_;
+  std::string extraHeaders_;
 };
 
 }  // namespace
@@ -122,35 +160,9 @@ HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup) {
   HttpLoadResult result;
   if (!IsHttpUrl(url)) return result;
   thread_local ThreadHandle handle;  // the request holds the library through it
-  const ListPtr headers = HeaderList(setup);  // outlives the request that uses it
-  CURL* e = handle.Fresh();
+  CURL* e = handle.For(setup);
   if (!e) return result;
-  const void* context = &setup;
-  // Every request stands alone: no connection or address is kept for the next.
-  curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-  curl_easy_setopt(e, CURLOPT_HTTP09_ALLOWED, 1L);
-  curl_easy_setopt(e, CURLOPT_NOBODY, setup.headOnly ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_PROXY, setup.proxy.c_str());  // "" is no proxy at all
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "");                 // and no_proxy is not read
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(e, CURLOPT_HTTP_TRANSFER_DECODING, 0L);
-  curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHead);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, context);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, context);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, context);
 
   result.loaded = curl_easy_perform(e) == CURLE_OK;
   long code = 0;

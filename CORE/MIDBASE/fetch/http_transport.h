@@ -24,8 +24,9 @@
 //    block or the abort check answers true; the check runs with every block
 //    and at least about once a second while the request waits.
 // Everything a request holds is freed when HttpLoad returns, but the easy
-// handle of the calling thread, which the thread's next request reuses
-// (set back to its defaults); no connection outlives its request.
+// handle of the calling thread and its header list, which the thread's next
+// request reuses (the options all requests share are set once, the rest
+// anew for each); no connection outlives its request.
 #include <cstdint>
 #include <functional>
 #include <string>

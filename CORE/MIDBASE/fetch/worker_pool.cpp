@@ -17,10 +17,13 @@ std::atomic<int> tickLimit{CWorkerPool::kWatchdogTicks};
 
 }  // namespace
 
-// What one slot shares with the thread that serves it.
+// What one slot shares with the thread that serves it. Each side is woken
+// through a condition variable of its own, after the mutex is let go of, so
+// that a wake-up never finds the mutex still held by the waker.
 struct CWorkerPool::Link {
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable toWorker;  // a job was submitted, or the thread let go of
+  std::condition_variable toCaller;  // the job is done, or the thread ended
   int threadState = kThreadRunning;
   int jobState = kJobSubmitted;
   std::shared_ptr<WorkerJob> job;
@@ -37,25 +40,29 @@ CWorkerPool::CWorkerPool(int slotCount) : slots_(slotCount > 0 ? slotCount : 1) 
 CWorkerPool::~CWorkerPool() { Kill(0); }
 
 void CWorkerPool::Serve(std::shared_ptr<Link> link) {
-  std::unique_lock<std::mutex> lock(link->mutex);
   for (;;) {
-    link->changed.wait(lock, [&] { return link->abandoned || link->jobState == kJobSubmitted; });
-    if (link->abandoned) return;
-    link->jobState = kJobTaken;
-    std::shared_ptr<WorkerJob> job = link->job;
-    lock.unlock();
+    std::shared_ptr<WorkerJob> job;
+    {
+      std::unique_lock<std::mutex> lock(link->mutex);
+      link->toWorker.wait(lock, [&] { return link->abandoned || link->jobState == kJobSubmitted; });
+      if (link->abandoned) return;
+      link->jobState = kJobTaken;
+      job = link->job;
+    }
     const bool goOn = job->Run();
     job.reset();
-    lock.lock();
-    if (link->abandoned) return;
-    link->threadState = kThreadIdle;
-    if (!goOn) {
-      link->ended = true;
-      link->changed.notify_all();
-      return;
+    {
+      std::lock_guard<std::mutex> lock(link->mutex);
+      if (link->abandoned) return;
+      link->threadState = kThreadIdle;
+      if (goOn) {
+        link->jobState = kJobDone;
+      } else {
+        link->ended = true;
+      }
     }
-    link->jobState = kJobDone;
-    link->changed.notify_all();
+    link->toCaller.notify_one();
+    if (!goOn) return;
   }
 }
 
@@ -74,16 +81,17 @@ int CWorkerPool::Submit(std::shared_ptr<WorkerJob> job) {
       slot.thread = std::thread(&CWorkerPool::Serve, slot.link);
       return static_cast<int>(i + 1);
     }
-    std::lock_guard<std::mutex> lock(slot.link->mutex);
     Link& link = *slot.link;
-    if (link.threadState != kThreadRunning && link.jobState == kJobTaken && !link.ended) {
+    {
+      std::lock_guard<std::mutex> lock(link.mutex);
+      if (link.threadState == kThreadRunning || link.jobState != kJobTaken || link.ended) continue;
       link.job = std::move(job);
       link.jobState = kJobSubmitted;
       link.threadState = kThreadRunning;
-      slot.ticks = 0;
-      link.changed.notify_all();
-      return static_cast<int>(i + 1);
     }
+    slot.ticks = 0;
+    link.toWorker.notify_one();
+    return static_cast<int>(i + 1);
   }
   return 0;
 }
@@ -93,7 +101,7 @@ int CWorkerPool::Wait(int slot, std::chrono::milliseconds timeout) {
   if (!s || !s->link) return 0;
   Link& link = *s->link;
   std::unique_lock<std::mutex> lock(link.mutex);
-  link.changed.wait_for(lock, timeout, [&] { return link.jobState == kJobDone || link.ended; });
+  link.toCaller.wait_for(lock, timeout, [&] { return link.jobState == kJobDone || link.ended; });
   if (link.jobState == kJobDone) return slot;
   return link.ended ? 0 : kWaitTimeout;
 }
@@ -127,8 +135,8 @@ void CWorkerPool::Release(Slot& slot) {
     slot.link->abandoned = true;
     slot.link->job.reset();
     running = slot.link->threadState == kThreadRunning;
-    slot.link->changed.notify_all();
   }
+  slot.link->toWorker.notify_one();
   if (running) {
     slot.thread.detach();
   } else {

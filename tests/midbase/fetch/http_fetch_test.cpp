@@ -192,45 +192,68 @@ const Case kCases[] = {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-class FetchCases : public FetchTest, public ::testing::WithParamInterface<Case> {};
+// Fetches the case's page from a server of its own and checks the prompts,
+// result, status, temp file and the case's own checks; the temp file is
+// removed after.
+class AnswerTest : public FetchTest {
+ protected:
+  void FetchAndExpect(const Case& c) {
+    HttpTestServer server;
+    ASSERT_TRUE(server.Running());
+    c.routes(server);
+    SetBodyCapForTesting(c.bodyCap);
+    const std::string url = server.Url(c.path);
+
+    const FetchOutcome got = Fetch(url, c.headOnly);
+
+    const std::string verb = c.headOnly ? "Getting Header for " : "Looking up ";
+    const std::vector<std::string> prompts = services.Prompts();
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_EQ(prompts[prompts.size() - 2], verb + url + "...");
+    EXPECT_EQ(prompts.back(), verb + url + "..." + c.promptEnd);
+    EXPECT_EQ(got.header.status, c.status);
+    std::string body;
+    switch (c.outcome) {
+      case Outcome::kTempNumber:
+        ASSERT_GE(got.result, 0);
+        EXPECT_EQ(TempFileNames(), std::vector<std::string>{"Z" + std::to_string(got.result)});
+        body = FileText(TempFilePath(got.result));
+        DeleteTempFile(got.result);
+        break;
+      case Outcome::kZero:
+        EXPECT_EQ(got.result, 0);
+        EXPECT_TRUE(TempFileNames().empty());
+        break;
+      case Outcome::kFailed:
+        EXPECT_EQ(got.result, -1);
+        EXPECT_TRUE(TempFileNames().empty());
+        break;
+    }
+    if (c.check) c.check(got.header, body, server);
+  }
+};
+
+class FetchCases : public AnswerTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(FetchCases, ResultPromptHeadAndTempFile) {
-  const Case& c = GetParam();
-  HttpTestServer server;
-  ASSERT_TRUE(server.Running());
-  c.routes(server);
-  if (c.bodyCap) SetBodyCapForTesting(c.bodyCap);
-  const std::string url = server.Url(c.path);
-
-  const FetchOutcome got = Fetch(url, c.headOnly);
-
-  const std::string verb = c.headOnly ? "Getting Header for " : "Looking up ";
-  const std::vector<std::string> prompts = services.Prompts();
-  ASSERT_EQ(prompts.size(), 2u);
-  EXPECT_EQ(prompts[0], verb + url + "...");
-  EXPECT_EQ(prompts[1], verb + url + "..." + c.promptEnd);
-  EXPECT_EQ(got.header.status, c.status);
-  std::string body;
-  switch (c.outcome) {
-    case Outcome::kTempNumber:
-      ASSERT_GE(got.result, 0);
-      EXPECT_EQ(TempFileNames(), std::vector<std::string>{"Z" + std::to_string(got.result)});
-      body = FileText(TempFilePath(got.result));
-      break;
-    case Outcome::kZero:
-      EXPECT_EQ(got.result, 0);
-      EXPECT_TRUE(TempFileNames().empty());
-      break;
-    case Outcome::kFailed:
-      EXPECT_EQ(got.result, -1);
-      EXPECT_TRUE(TempFileNames().empty());
-      break;
-  }
-  if (c.check) c.check(got.header, body, server);
+  ASSERT_EQ(services.Prompts().size(), 0u);
+  FetchAndExpect(GetParam());
+  EXPECT_EQ(services.Prompts().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FetchCases, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The worker keeps its thread and its libcurl handle from one request to
+// the next: nothing a request leaves behind (a HEAD, followed or refused
+// redirects, a body cut at the cap, a dropped connection) changes the
+// answer to the next one.
+TEST_F(AnswerTest, OneWorkerServesEveryAnswerInTurn) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FetchAndExpect(c);
+  }
+}
 
 // The Location of a followed redirect may be relative to the address that
 // sent it; the job names the address that answered in the end.

@@ -10,6 +10,7 @@
 
 #include "fetch/fetch_files.h"
 #include "fetch/worker_pool.h"
+#include "fetch_session.h"
 #include "platform/profile_file.h"
 
 namespace fs = std::filesystem;
@@ -77,17 +78,7 @@ void FetchTest::WriteProxyName(const std::string& name) {
                                  name));
 }
 
-std::vector<std::string> FetchTest::TempFileNames() {
-  std::string folder;
-  GetCacheFolder(folder);
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.empty() && name[0] == 'Z') names.push_back(name);
-  }
-  return names;
-}
+std::vector<std::string> FetchTest::TempFileNames() { return FetchSession::TempFileNames(); }
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -12,38 +12,11 @@
 
 #include "document/record_file.h"
 #include "map_builder.h"
+#include "record_body.h"
 #include "platform/folders.h"
 #include "types/object_types.h"
 
 namespace {
-
-std::vector<uint8_t> BodyOf(const CLabelSet& set) {
-  const std::string path = PrivateTempFolder() + "labels.rec";
-  {
-    RecordFile file;
-    EXPECT_EQ(file.Open(path.c_str(), "w"), kRfOk);
-    set.Save(file);
-    EXPECT_EQ(file.Close(), kRfOk);
-  }
-  RecordFile file;
-  EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-  std::vector<uint8_t> body(file.BytesLeft());
-  file.ReadBlock(body.data(), body.size());
-  return body;
-}
-
-int LoadBody(CLabelSet& set, const std::vector<uint8_t>& body) {
-  const std::string path = PrivateTempFolder() + "labels-in.rec";
-  {
-    RecordFile file;
-    EXPECT_EQ(file.Open(path.c_str(), "w"), kRfOk);
-    file.WriteBlock(body.data(), body.size());
-    EXPECT_EQ(file.Close(), kRfOk);
-  }
-  RecordFile file;
-  EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-  return set.Load(file);
-}
 
 size_t IndexOf(uint16_t code) { return FindObjectType(code)->index; }
 

@@ -10,12 +10,11 @@
 
 #include "document/record_file.h"
 #include "map_builder.h"
+#include "record_body.h"
 #include "platform/folders.h"
 #include "types/object_types.h"
 
 namespace {
-
-std::string ScratchFile(const char* name) { return PrivateTempFolder() + name; }
 
 // Removes the scratch files when the test binary ends.
 class ScratchCleanup : public ::testing::Environment {
@@ -23,35 +22,6 @@ class ScratchCleanup : public ::testing::Environment {
   void TearDown() override { RemovePrivateTempFolder(); }
 };
 const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-// A filter's body written and read back as bytes.
-std::vector<uint8_t> BodyOf(const CTypeFlagSet& filter) {
-  const std::string path = ScratchFile("filter.rec");
-  {
-    RecordFile file;
-    EXPECT_EQ(file.Open(path.c_str(), "w"), kRfOk);
-    filter.Save(file);
-    EXPECT_EQ(file.Close(), kRfOk);
-  }
-  RecordFile file;
-  EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-  std::vector<uint8_t> body(file.BytesLeft());
-  file.ReadBlock(body.data(), body.size());
-  return body;
-}
-
-int LoadBody(CTypeFlagSet& filter, const std::vector<uint8_t>& body) {
-  const std::string path = ScratchFile("load.rec");
-  {
-    RecordFile file;
-    EXPECT_EQ(file.Open(path.c_str(), "w"), kRfOk);
-    file.WriteBlock(body.data(), body.size());
-    EXPECT_EQ(file.Close(), kRfOk);
-  }
-  RecordFile file;
-  EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-  return filter.Load(file);
-}
 
 void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(at + i) = uint8_t(value >> (8 * i));

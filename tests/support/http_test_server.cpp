@@ -34,7 +34,7 @@ std::string Lower(std::string_view text) {
 std::string ReasonOf(int status) {
   static const std::map<int, std::string> reasons = {
       {200, "OK"},        {301, "Moved Permanently"}, {302, "Found"},
-      {303, "See Other"}, {307, "Temporary Redirect"}, {404, "Not Found"},
+      {303, "See Other"}, {304, "Not Modified"}, {307, "Temporary Redirect"}, {404, "Not Found"},
       {500, "Internal Server Error"}};
   const auto found = reasons.find(status);
   return found == reasons.end() ? "Status" : found->second;
@@ -210,6 +210,10 @@ struct HttpTestServer::State {
     const TestRoute route = Lookup(PathOf(request.target));
     if (route.delayMs > 0 && !Pause(std::chrono::milliseconds(route.delayMs))) return;
     if (route.dropConnection) return;
+    if (!route.rawAnswer.empty()) {
+      Send(fd, route.rawAnswer);
+      return;
+    }
     const bool headOnly = request.method == "HEAD";
     if (!route.noHead) {
       const int status = route.status == 200 && !route.redirectTo.empty() ? 302 : route.status;

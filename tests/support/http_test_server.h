@@ -25,6 +25,7 @@
 //   TestRoute moved; moved.redirectTo = "/";  // 302 unless a status is set
 //   server.Route("/old", moved);
 //   ... fetch server.Url("/old") ...
+//   TestRoute cut; cut.rawAnswer = "HTTP/1.0 200 OK\r\nContent-Ty";
 //   EXPECT_EQ(server.Requests().at(0).target, "/old");
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,10 @@ struct TestRoute {
   int blockPauseMs = 0;       // pause between the 4 KiB blocks of an endless body
   bool dropConnection = false;  // close at once without answering
   bool noHead = false;          // the body alone, without status line or head
+  // When not empty: these bytes exactly and nothing else (to a HEAD too),
+  // then the connection is closed. For answers no knob above makes: a head
+  // cut in the middle, a body shorter than its Content-Length.
+  std::string rawAnswer;
 };
 
 struct RecordedRequest {

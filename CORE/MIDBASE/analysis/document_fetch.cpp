@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -132,6 +134,21 @@ bool FindLocalFile(DocumentObject& object, SITE& map) {
   return true;
 }
 
+// An address that a fetch may ask for in place of the object's own: an
+// absolute http address with a host.
+bool IsRequestable(const CUrl& url) {
+  return url.SchemeId() == kSchemeHttp && url.Host() && *url.Host() && url.CanonicalText() &&
+         !(url.Flags() & kUrlRelative);
+}
+
+// Appends `address` to the chain unless the chain already ends there (a
+// redirect to the address itself, or a later fetch that found the same).
+void AddRedirect(CObjectUrl& url, const char* text, CUrl* base) {
+  CUrl parsed;
+  if (parsed.Parse(text, base, nullptr) != &parsed || url.Effective().IsEqual(parsed)) return;
+  url.AddRedirect(text, base);
+}
+
 // What the server said about `url` in answer to `job`. The server record's
 // two texts follow answers from the map's own host and port only.
 void RecordAnswer(CObjectUrl& url, const FetchJob& job, SITE& map, const HeaderInfo& header) {
@@ -139,15 +156,31 @@ void RecordAnswer(CObjectUrl& url, const FetchJob& job, SITE& map, const HeaderI
     url.date = static_cast<int32_t>(header.lastModified);
   }
   url.status = static_cast<uint32_t>(header.status);
-  url.size = static_cast<uint32_t>(header.contentLength);
+  // Without a Content-Length (or without a head at all) the size of a GET
+  // that loaded is what came.
+  if (header.headComplete && header.contentLength >= 0) {
+    url.size = static_cast<uint32_t>(header.contentLength);
+  } else if (job.headOnly != 1 && job.result >= 0) {
+    url.size = static_cast<uint32_t>(std::min<uint64_t>(job.bodyBytes, kUnknownSize - 1));
+  } else if (header.headComplete) {
+    url.size = kUnknownSize;  // a head without the field
+  }
   if (!header.contentType.empty()) url.SetMimeText(header.contentType.c_str());
-  // Redirects that were followed end at the address that answered; a
-  // Location may be relative, or cut in the header record, so it is only
-  // taken as it is when it was not followed.
-  if (!job.answeredUrl.empty()) {
-    url.AddRedirect(job.answeredUrl.c_str());
-  } else if (!header.location.empty()) {
-    url.AddRedirect(header.location.c_str());
+  // Redirects that were followed end at the address that answered. A
+  // Location that was not followed (another scheme, the redirect bound)
+  // is kept too, resolved against the address that sent it, so that the
+  // chain holds absolute addresses; a later fetch asks for it only when it
+  // is an http address (see DocumentObject::Fetch).
+  if (!job.answeredUrl.empty()) AddRedirect(url, job.answeredUrl.c_str(), nullptr);
+  if (header.lastHeadLocation && header.status >= 300 && header.status <= 399 &&
+      !header.location.empty()) {
+    CUrl answered;
+    const std::string& sender = job.answeredUrl.empty() ? job.url : job.answeredUrl;
+    const bool resolvable = answered.Parse(sender.c_str(), nullptr, nullptr) == &answered;
+    CUrl location;
+    const bool absolute = location.Parse(header.location.c_str(), nullptr, nullptr) == &location &&
+                          location.Scheme();
+    AddRedirect(url, header.location.c_str(), absolute || !resolvable ? nullptr : &answered);
   }
 
   SERVER* server = map.Server;
@@ -167,7 +200,10 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   FetchNumber = -1;
   if (ReadsLocalTree(*this, map)) return FindLocalFile(*this, map);
 
-  const CUrl& requested = url.Next() ? *url.Next() : url;
+  // The first redirect when it is an http address: a redirect to another
+  // scheme, never requested, leaves the object asked for at its own
+  // address, so its status always comes from a real request.
+  const CUrl& requested = url.Next() && IsRequestable(*url.Next()) ? *url.Next() : url;
   const char* address = requested.CanonicalText();
   if (!skipRobots && address && map.RobotRules && map.RobotRules->IsObeyed() &&
       !map.RobotRules->IsAllowed(address)) {
@@ -182,6 +218,7 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   HeaderInfo header;
   FetchJob job;
   job.url = address;
+  if (requested.Password()) job.password = requested.Password();
   job.header = &header;
   job.headOnly = headOnly ? 1 : 0;
   if (!skipRobots) bExcluded = 0;

@@ -86,6 +86,9 @@ class PageReader {
   }
 
  private:
+  // What the map keeps of an address taken from the page: never a password.
+  static std::string Kept(const std::string& address) { return ReferenceWithoutPassword(address); }
+
   std::optional<std::string> Attr(uint32_t id) const {
     const auto value = map_.Scanner.GetAttr(id);
     return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
@@ -141,7 +144,7 @@ class PageReader {
   void Base() {
     const auto href = Attr(kHtmlAttrHref);
     if (!href) return;
-    page_.Base = map_.Pool.Intern(href->c_str());
+    page_.Base = map_.Pool.Intern(Kept(*href).c_str());
     auto record = std::make_unique<CUrl>();
     if (record->Parse(href->c_str(), page_.ObjectURL.get(), nullptr) == record.get()) {
       baseRecord_ = std::move(record);
@@ -159,8 +162,9 @@ class PageReader {
     const auto method = Attr(kHtmlAttrMethod);
     Resolved target = Resolve(*action, nullptr);
     if (!target) return;
+    const std::string kept = Kept(*action);
     page_.AddReference(target.Give(), kKindGateway, method ? method->c_str() : nullptr,
-                       action->c_str(), action->c_str(), 0, 0, 0);
+                       kept.c_str(), kept.c_str(), 0, 0, 0);
   }
 
   void ImageReference(uint32_t attrId, bool isMap, const std::optional<std::string>& alt) {
@@ -168,7 +172,7 @@ class PageReader {
     if (!src) return;
     Resolved target = Resolve(*src, nullptr);
     if (!target) return;
-    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), kKindImage, "", src->c_str(),
+    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), kKindImage, "", Kept(*src).c_str(),
                                                 alt ? alt->c_str() : nullptr, isMap ? 1 : 0, 1, 0));
     if (!image) return;
     if (isMap) MapImage(*image);
@@ -200,8 +204,11 @@ class PageReader {
     const auto codeClass = Attr(kHtmlAttrClass);
     Resolved target = Resolve(*src, nullptr);
     if (!target) return;
-    anchor_ = page_.AddReference(target.Give(), kKindMedia, src->c_str(),
-                                 codeClass ? codeClass->c_str() : nullptr, "", 0, 0, 0);
+    const std::string kept = Kept(*src);
+    const std::optional<std::string> keptClass =
+        codeClass ? std::optional<std::string>(Kept(*codeClass)) : std::nullopt;
+    anchor_ = page_.AddReference(target.Give(), kKindMedia, kept.c_str(),
+                                 keptClass ? keptClass->c_str() : nullptr, "", 0, 0, 0);
   }
 
   void Applet() {
@@ -215,7 +222,8 @@ class PageReader {
     }
     Resolved target = Resolve(address, nullptr);
     if (!target) return;
-    anchor_ = page_.AddReference(target.Give(), kKindMedia, address.c_str(), "", "", 0, 0, 0);
+    anchor_ =
+        page_.AddReference(target.Give(), kKindMedia, Kept(address).c_str(), "", "", 0, 0, 0);
   }
 
   void GeneralReference(uint32_t tag) {
@@ -235,8 +243,10 @@ class PageReader {
     const CUrl* own = map_.ObjectURL ? &map_.ObjectURL->Effective() : nullptr;
     Resolved target = Resolve(*href, own ? own->File() : nullptr);
     if (!target) return;
-    if (target.flags & kUrlSameDocument) {
-      // A fragment of this very page; a record made for it goes again.
+    if ((target.flags & kUrlSameDocument) && base_ == page_.ObjectURL.get()) {
+      // This very page (an empty reference, or one of its fragments); a
+      // record made for it goes again. Against a BASE address the same
+      // reference names the BASE's document, an object like any other.
       LINK* link = LINK::Create(map_, page_, page_, page_.ObjectType, kKindLinkWithinPage, textPtr,
                                 href->c_str(), 0);
       lst_Append(&page_.Links[kLinksWithinPage], link);

@@ -127,9 +127,14 @@ class MapReader {
     if (ok_) SiteRecord();
     if (!ok_ || !MakeObjects()) return kMapCannotOpen;
     const bool finished = FirstPass() && SecondPass();
-    if (callback_) callback_(context_, finished ? kProgressFinished : kProgressStopped, done_, total_);
+    // Only the callback's own answer stops the read; a damaged document
+    // ends it as a finished walk does, and the result tells the failure.
+    const bool stopped = !finished && answer_ == kProgressStop;
+    if (callback_) {
+      callback_(context_, stopped ? kProgressStopped : kProgressFinished, done_, total_);
+    }
     if (!ok_) return kMapCannotOpen;
-    if (!finished) return kMapReadStopped;
+    if (stopped) return kMapReadStopped;
     site_.HomePage = As<PAGE>(Resolve(homeNumber_, ClassBit(ObjectClass::kPage)));
     if (!ok_ || !site_.HomePage) return kMapCannotOpen;
     Skip(RecordClass::kSite, OwnFieldSlice(RecordClass::kSite), 136, 176);
@@ -186,6 +191,15 @@ class MapReader {
     if (index >= pool.ChunkCount() || offset >= pool.ChunkUsed(index)) return nullptr;
     const char* start = pool.ChunkText(index) + offset;
     return std::memchr(start, 0, pool.ChunkUsed(index) - offset) ? start : nullptr;
+  }
+
+  // A text that is an address from a page: a document written before
+  // passwords were kept out of such texts loses its password here.
+  const char* Address(StringPool& pool) {
+    const char* text = Text(pool);
+    if (!text) return nullptr;
+    const std::string kept = ReferenceWithoutPassword(text);
+    return kept == text ? text : pool.Intern(kept.c_str());
   }
 
   // The object read under a number, of one of the expected classes; 0 is
@@ -400,7 +414,7 @@ class MapReader {
       if (Has(cls, 121 + i)) Links(page.Links[i]);
     }
     if (Has(cls, 127)) page.BrokenLinks = int32_t(U32());
-    if (Has(cls, 130)) page.Base = Text(pool);
+    if (Has(cls, 130)) page.Base = Address(pool);
   }
 
   void Record(IMAGE& image) {
@@ -443,7 +457,7 @@ class MapReader {
     if (Has(cls, 35)) link.bVirtual = U8();
     if (Has(cls, 36)) link.bBetweenSites = U8();
     if (Has(cls, 37)) link.HyperLink = Text(site_.Pool);
-    if (Has(cls, 38)) link.RealURL = Text(site_.Pool);
+    if (Has(cls, 38)) link.RealURL = Address(site_.Pool);
   }
 
   template <class T>

@@ -6,8 +6,10 @@
 // map is walked twice: the first walk numbers nothing new, collects every
 // written text into fresh pools in writing order and runs the progress
 // callback; the second writes the pools and then the records, texts as
-// references into those pools. Nothing touches the target before the first
-// walk has finished, so a stopped save leaves the old file as it was.
+// references into those pools. The new file beside the target is made
+// before the first walk, so that a save that cannot be written fails at
+// once, before any progress; the target is replaced only when the whole
+// document is written, so a stopped save leaves the old file as it was.
 #include <array>
 #include <cstring>
 #include <vector>
@@ -181,7 +183,7 @@ class MapWriter {
     }
     if (Has(cls, 40)) U32(u.contentKind);
     if (Has(cls, 46)) U32(u.status);
-    if (Has(cls, 47)) Text(texts, u.MimeText());
+    if (Has(cls, 47)) Text(texts, u.RecordedMimeText());
     if (Has(cls, 48)) U32(uint32_t(u.date));
     if (Has(cls, 49)) U32(u.size);
   }
@@ -375,13 +377,16 @@ int SITE::WriteMap(const char* path, int compress, ProgressCallback callback, vo
   // A document whose home page is left out could not be read back.
   if (!HomePage || HomePage->ObjectNumber == -1) return CantOpen();
 
-  MapWriter writer(*this, record, counts);
-  if (!writer.Collect(callback, context)) return kMapWriteStopped;
-
   RecordFile file;
   file.version = kVistrelVersion;
   file.compressOnWrite = compress ? 1 : 0;
   if (file.Open(path, "w") != kRfOk) return CantOpen();
+
+  MapWriter writer(*this, record, counts);
+  if (!writer.Collect(callback, context)) {
+    file.Discard();
+    return kMapWriteStopped;
+  }
   writer.Write(file);
   if (file.Close() != kRfOk) return CantOpen();
   bModified = 0;

@@ -53,6 +53,9 @@ class RecordFile {
   // Returns 0 or a negative code; the object is closed (reset) afterwards
   // either way and may be opened again.
   int Close();
+  // Closes without writing: a writer's new file goes and the target stays
+  // as it was.
+  void Discard() { Reset(); }
   bool IsOpen() const { return mode_ != 0; }
 
   // Typed reads: 0, kRfNoStream when not open for reading, kRfShortRead when

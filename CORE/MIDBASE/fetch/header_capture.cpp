@@ -1,5 +1,6 @@
 #include "fetch/header_capture.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -34,14 +35,17 @@ HeadEnd HeadEndAt(std::string_view raw, Pos at) {
   return byte(3) == '\n' ? HeadEnd::kYes : HeadEnd::kNo;
 }
 
-// Adds the block's bytes to the raw head until its end is found. Bytes whose
-// place cannot be told yet (at most the three after a possible end) wait in
-// the raw head beyond the captured length for the next block.
-void AppendBlock(HeaderInfo& record, std::string_view block) {
+// Adds the bytes to the raw head until its end is found. Bytes whose place
+// cannot be told yet (at most the three after a possible end) wait in the
+// raw head beyond the captured length for the next block. Returns the bytes
+// that follow the end of a head completed here (the rest of its empty line
+// and whatever comes after), which belong to no head yet.
+std::string AppendBlock(HeaderInfo& record, std::string_view block) {
   std::string& raw = record.rawHead;
   // Bytes beyond the three after the limit can tell nothing.
   constexpr std::size_t kKept = kHeadCaptureLimit + 3;
-  raw.append(block.substr(0, raw.size() < kKept ? kKept - raw.size() : 0));
+  const std::size_t take = raw.size() < kKept ? std::min(block.size(), kKept - raw.size()) : 0;
+  raw.append(block.substr(0, take));
   Pos at = static_cast<Pos>(record.capturedLength);
   for (; at < raw.size() && at < kHeadCaptureLimit; ++at) {
     if (raw[at] != '\r' && raw[at] != '\n') continue;
@@ -50,12 +54,15 @@ void AppendBlock(HeaderInfo& record, std::string_view block) {
     if (end == HeadEnd::kYes) {
       record.capturedLength = static_cast<int32_t>(at + 1);  // the byte itself is kept
       record.headComplete = 1;
+      std::string after = raw.substr(at + 1);
+      after.append(block.substr(take));
       raw.resize(at + 1);
-      return;
+      return after;
     }
   }
   record.capturedLength = static_cast<int32_t>(at);
   if (at >= kHeadCaptureLimit) raw.resize(kHeadCaptureLimit);
+  return std::string();
 }
 
 // The first CR or LF from `from` on.
@@ -140,16 +147,6 @@ void ParseHead(HeaderInfo& record) {
 
   const std::vector<Pos> lines = LineStarts(raw, statusAt);
   const auto location = FieldValue(raw, lines, "Location:");
-  if (record.status >= 300 && record.status <= 399 && location && !location->empty()) {
-    // The transport follows this redirect: capture the next answer's head.
-    record.location = Cut(*location, kLocationLength);
-    record.httpSeen = 0;
-    record.headComplete = 0;
-    record.capturedLength = 0;
-    record.rawHead.clear();
-    return;
-  }
-
   record.server = FieldText(raw, lines, "Server:");
   record.allow = FieldText(raw, lines, "Allow:");
   record.mimeVersion = FieldText(raw, lines, "MIME-version:");
@@ -162,14 +159,69 @@ void ParseHead(HeaderInfo& record) {
   const auto length = FieldValue(raw, lines, "Content-length:");
   record.contentLength = length ? DecimalValue(*length) : -1;
   if (location) record.location = Cut(*location, kLocationLength);
+  record.lastHeadLocation = location ? 1 : 0;
+}
+
+// After an interim answer or a redirect, another head may follow.
+bool MayBeFollowed(const HeaderInfo& record) {
+  return (record.status >= 100 && record.status <= 199) ||
+         (record.status >= 300 && record.status <= 399);
+}
+
+// A new head begins: everything of the one before goes but its Location.
+void StartHead(HeaderInfo& record) {
+  HeaderInfo fresh;
+  fresh.blockLength = record.blockLength;
+  fresh.location = std::move(record.location);
+  fresh.httpSeen = 1;
+  fresh.atLineStart = 0;
+  fresh.rawHead = "HTTP";
+  record = std::move(fresh);
+}
+
+// Looks for a line that begins with "HTTP" (its bytes may come in several
+// blocks). Returns the bytes after it, or none when the block holds no
+// such start.
+std::optional<std::string_view> FindHeadStart(HeaderInfo& record, std::string_view bytes) {
+  static constexpr std::string_view kStart = "HTTP";
+  for (Pos at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (record.atLineStart || !record.lineStart.empty()) {
+      record.atLineStart = 0;
+      record.lineStart += c;
+      if (kStart.substr(0, record.lineStart.size()) == record.lineStart) {
+        if (record.lineStart.size() == kStart.size()) {
+          record.lineStart.clear();
+          return bytes.substr(at + 1);
+        }
+        continue;
+      }
+      record.lineStart.clear();
+    }
+    if (c == '\r' || c == '\n') record.atLineStart = 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 void HeaderCaptureCallback(HeaderInfo& record, std::string_view block) {
-  if (block.empty() || record.headComplete) return;
-  if (block.substr(0, 4) == "HTTP") record.httpSeen = 1;
-  if (!record.httpSeen) return;
-  AppendBlock(record, block);
-  if (record.headComplete) ParseHead(record);
+  std::string after;  // bytes that follow a head completed in this block
+  while (!block.empty()) {
+    const bool waiting = !record.httpSeen || (record.headComplete && MayBeFollowed(record));
+    if (waiting) {
+      const auto rest = FindHeadStart(record, block);
+      if (!rest) return;
+      StartHead(record);
+      block = *rest;
+      continue;
+    }
+    if (record.headComplete || record.capturedLength >= int32_t(kHeadCaptureLimit)) return;
+    after = AppendBlock(record, block);
+    if (!record.headComplete) return;
+    ParseHead(record);
+    // The rest of the empty line begins lines of its own.
+    record.atLineStart = 1;
+    block = after;
+  }
 }

@@ -60,7 +60,8 @@ LiveOrders& TheLiveOrders() {
 // results, which reach the caller's job only when the job ends normally.
 class FetchOrder final : public WorkerJob {
  public:
-  FetchOrder(std::string url, bool headOnly) : url_(std::move(url)), headOnly_(headOnly) {
+  FetchOrder(std::string url, std::optional<std::string> password, bool headOnly)
+      : url_(std::move(url)), password_(std::move(password)), headOnly_(headOnly) {
     LiveOrders& orders = TheLiveOrders();
     std::lock_guard<std::mutex> lock(orders.mutex);
     ++orders.count;
@@ -87,6 +88,7 @@ class FetchOrder final : public WorkerJob {
   int32_t Result() const { return result_; }
   bool OverCap() const { return overCap_; }
   const std::string& AnsweredUrl() const { return answeredUrl_; }
+  uint64_t BodyBytes() const { return bodyBytes_; }
 
  private:
   bool GivenUp() {
@@ -103,11 +105,13 @@ class FetchOrder final : public WorkerJob {
   }
 
   const std::string url_;
+  const std::optional<std::string> password_;
   const bool headOnly_;
   HeaderInfo header_;
   int32_t result_ = kWorkerEnded;
   bool overCap_ = false;  // the body went past the cap
   std::string answeredUrl_;
+  uint64_t bodyBytes_ = 0;
   std::mutex mutex_;  // guards givenUp_ and every use of the temp file
   bool givenUp_ = false;
   std::atomic<bool> observerDetached_{false};
@@ -133,26 +137,26 @@ bool FetchOrder::Run() {
   if (BuildUserAgentLine(line) == 0) setup.userAgentLine = line;
   setup.extraHeaders = kAcceptText;
   GetProxyName(setup.proxy);
+  setup.password = password_;
   setup.observer = [this](std::string_view block) {
     if (observerDetached_.load()) return;
     header_.blockLength = static_cast<int32_t>(block.size());
     HeaderCaptureCallback(header_, block);
   };
-  uint64_t bodyBytes = 0;
   const uint64_t cap = bodyCap.load();
   setup.body = [&](std::string_view block) {
-    bodyBytes += block.size();
-    overCap_ = bodyBytes > cap;
+    bodyBytes_ += block.size();
+    overCap_ = bodyBytes_ > cap;
     return !overCap_ && WriteBody(*file, block);
   };
   setup.aborted = [this] { return GivenUp(); };
 
   const HttpLoadResult load = HttpLoad(url_, setup);
   file->Close();
-  // The last address answered when its head was read (the capture starts
-  // again at every redirect); a redirect that was refused or led nowhere
-  // has no answer of its own.
-  if (header_.headComplete) answeredUrl_ = load.redirectedUrl;
+  // The address whose answer gave the captured head, when a redirect led
+  // there; a redirect that was refused or led nowhere has no answer of its
+  // own.
+  if (header_.headComplete) answeredUrl_ = load.answeredUrl;
 
   // A head that was never parsed whole: the status as libcurl read it.
   if (!header_.headComplete && load.responseCode != 0) header_.status = load.responseCode;
@@ -210,12 +214,13 @@ int32_t RunFetchJob(FetchJob& job) {
   job.timedOut = 0;
   job.overCap = 0;
   job.answeredUrl.clear();
+  job.bodyBytes = 0;
   job.result = kWorkerEnded;
   if (!job.header) return job.result;
   *job.header = HeaderInfo{};
   CWorkerPool* pool = TheLayer().pool.get();
   if (!pool) return job.result;
-  auto order = std::make_shared<FetchOrder>(job.url, job.headOnly == 1);
+  auto order = std::make_shared<FetchOrder>(job.url, job.password, job.headOnly == 1);
   const int slot = pool->Submit(order);
   if (slot == 0) return job.result;
 
@@ -246,6 +251,7 @@ int32_t RunFetchJob(FetchJob& job) {
   *job.header = order->Header();
   job.overCap = order->OverCap() ? 1 : 0;
   job.answeredUrl = order->AnsweredUrl();
+  job.bodyBytes = order->BodyBytes();
   if (pool->TakeJob(slot)) return job.result = order->Result();
   pool->Kill(0);
   return job.result = kWorkerEnded;

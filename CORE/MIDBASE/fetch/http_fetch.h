@@ -14,11 +14,14 @@
 //
 // Results: the temp-file number (0 or more) for a GET that loaded, 0 for a
 // HEAD that loaded, -1 when the request failed (no answer, an answer of
-// status 400 or above, a redirect that could not be followed, a body over
+// status 400 or above, a redirect that could not be followed, a head cut
+// before its empty line, a body shorter than its Content-Length or over
 // the cap), -2 when the worker ended without finishing the job (the temp
 // file could not be created: header status 106), -112 when the fetch was
-// cancelled or timed out.
+// cancelled or timed out. An answer without an HTTP head counts as loaded
+// with status 200, to a GET and to a HEAD.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fetch/header_capture.h"
@@ -34,6 +37,9 @@ struct PumpDescriptor {
 // One fetch, filled and owned by the caller.
 struct FetchJob {
   std::string url;               // absolute URL text, requested exactly
+  // The password of the URL's user, held in memory only: credentials go
+  // out only with one (see http_transport.h).
+  std::optional<std::string> password;
   HeaderInfo* header = nullptr;  // the caller's, always given
   int32_t result = 0;            // as HttpFetch returns
   uint8_t headOnly = 0;          // 1 = HEAD, any other value = GET
@@ -43,6 +49,7 @@ struct FetchJob {
   // (every Location resolved); empty when none was followed, or when the
   // last one brought no answer (refused, unreachable).
   std::string answeredUrl;
+  uint64_t bodyBytes = 0;  // bytes of body that came (a GET)
 };
 
 // Bodies longer than this end the transfer as a failure.

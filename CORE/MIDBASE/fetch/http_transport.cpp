@@ -1,7 +1,9 @@
 #include "fetch/http_transport.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include <curl/curl.h>
 
@@ -52,25 +54,85 @@ bool IsHttpUrl(std::string_view url) {
 
 bool Aborted(const HttpRequestSetup& setup) { return setup.aborted && setup.aborted(); }
 
+// One request as the callbacks see it: what was asked, and what its heads
+// were.
+struct Transfer {
+  explicit Transfer(const HttpRequestSetup& request) : setup(request) {}
+  const HttpRequestSetup& setup;
+  CURL* easy = nullptr;
+  bool anyHead = false;   // a head line came
+  bool headOpen = false;  // a head began and its empty line has not come yet
+  std::string lastHeadUrl;  // the address whose answer gave the last head
+  long lastHeadRedirects = 0;  // redirects followed before that request
+};
+
+bool IsEmptyLine(std::string_view line) { return line == "\r\n" || line == "\n" || line == "\r"; }
+
 std::size_t OnHead(char* data, std::size_t size, std::size_t count, void* context) {
-  const auto& setup = *static_cast<const HttpRequestSetup*>(context);
+  auto& transfer = *static_cast<Transfer*>(context);
   const std::size_t length = size * count;
-  if (Aborted(setup)) return CURL_WRITEFUNC_ERROR;
-  if (setup.observer) setup.observer({data, length});
+  if (Aborted(transfer.setup)) return CURL_WRITEFUNC_ERROR;
+  const std::string_view line(data, length);
+  if (IsEmptyLine(line)) {
+    transfer.headOpen = false;
+  } else {
+    if (!transfer.headOpen) {
+      // The status line of a new head: the request that it answers.
+      const char* url = nullptr;
+      transfer.lastHeadUrl.clear();
+      if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) {
+        transfer.lastHeadUrl = url;
+      }
+      transfer.lastHeadRedirects = 0;
+      curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &transfer.lastHeadRedirects);
+    }
+    transfer.headOpen = true;
+    transfer.anyHead = true;
+  }
+  if (transfer.setup.observer) transfer.setup.observer(line);
   return length;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* context) {
-  const auto& setup = *static_cast<const HttpRequestSetup*>(context);
+  const auto& setup = static_cast<Transfer*>(context)->setup;
   const std::size_t length = size * count;
   if (Aborted(setup)) return CURL_WRITEFUNC_ERROR;
-  if (setup.observer) setup.observer({data, length});
   if (setup.body && !setup.body({data, length})) return CURL_WRITEFUNC_ERROR;
   return length;
 }
 
 int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return Aborted(*static_cast<const HttpRequestSetup*>(context)) ? 1 : 0;
+  return Aborted(static_cast<Transfer*>(context)->setup) ? 1 : 0;
+}
+
+// The URL without its user information, and the user name it held
+// (%XX taken back to bytes).
+struct UserAndUrl {
+  std::string url;
+  std::string user;
+};
+
+std::string Unescaped(CURL* easy, const std::string& text) {
+  int length = 0;
+  char* plain = curl_easy_unescape(easy, text.c_str(), static_cast<int>(text.size()), &length);
+  if (!plain) return text;
+  std::string out(plain, static_cast<std::size_t>(length));
+  curl_free(plain);
+  return out;
+}
+
+UserAndUrl SplitUser(const std::string& url) {
+  UserAndUrl split{url, std::string()};
+  const std::size_t authority = url.find("://");
+  if (authority == std::string::npos) return split;
+  const std::size_t start = authority + 3;
+  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  const std::size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
+  if (at == std::string::npos || at < start) return split;
+  const std::string info = url.substr(start, at - start);
+  split.user = info.substr(0, info.find(':'));
+  split.url = url.substr(0, start) + url.substr(at + 1);
+  return split;
 }
 
 // The header list: the User-Agent line, then each line of the extra text.
@@ -103,7 +165,7 @@ ListPtr HeaderList(std::string_view userAgentLine, std::string_view extraHeaders
 // from the last one's. It holds the library until the thread ends.
 class ThreadHandle {
  public:
-  CURL* For(const HttpRequestSetup& setup) {
+  CURL* For(const HttpRequestSetup& setup, Transfer& transfer) {
     if (!easy_) {
       easy_.reset(curl_easy_init());
       if (!easy_) return nullptr;
@@ -116,7 +178,7 @@ class ThreadHandle {
       extraHeaders_ = setup.extraHeaders;
       curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
     }
-    const void* context = &setup;
+    void* context = &transfer;
     curl_easy_setopt(e, CURLOPT_NOBODY, setup.headOnly ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_PROXY, setup.proxy.c_str());  // "" is no proxy at all
     curl_easy_setopt(e, CURLOPT_HEADERDATA, context);
@@ -160,21 +222,39 @@ HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup) {
   HttpLoadResult result;
   if (!IsHttpUrl(url)) return result;
   thread_local ThreadHandle handle;  // the request holds the library through it
-  CURL* e = handle.For(setup);
+  Transfer transfer(setup);
+  CURL* e = handle.For(setup, transfer);
   if (!e) return result;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  transfer.easy = e;
+  const UserAndUrl split = SplitUser(url);
+  curl_easy_setopt(e, CURLOPT_URL, split.url.c_str());
+  const std::string user = setup.password ? Unescaped(e, split.user) : std::string();
+  const std::string password = setup.password ? Unescaped(e, *setup.password) : std::string();
+  curl_easy_setopt(e, CURLOPT_USERNAME, setup.password ? user.c_str() : nullptr);
+  curl_easy_setopt(e, CURLOPT_PASSWORD, setup.password ? password.c_str() : nullptr);
 
-  result.loaded = curl_easy_perform(e) == CURLE_OK;
-  long code = 0;
-  if (curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) {
-    result.responseCode = static_cast<int32_t>(code);
+  const CURLcode code = curl_easy_perform(e);
+  result.loaded = code == CURLE_OK;
+  long status = 0;
+  if (curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
+    result.responseCode = static_cast<int32_t>(status);
   }
-  long redirects = 0;
-  const char* last = nullptr;
-  if (curl_easy_getinfo(e, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects > 0 &&
-      curl_easy_getinfo(e, CURLINFO_EFFECTIVE_URL, &last) == CURLE_OK && last) {
-    result.redirectedUrl = last;
+  if (transfer.headOpen) {
+    result.headCut = true;
+    result.loaded = false;
   }
+  const bool answered =
+      code == CURLE_OK || (setup.headOnly && code == CURLE_WEIRD_SERVER_REPLY);
+  if (!transfer.anyHead && answered) {
+    // libcurl takes such an answer as a body for a GET and refuses it for a
+    // HEAD; either way the server answered.
+    result.noHead = true;
+    result.loaded = true;
+  }
+  if (transfer.lastHeadRedirects > 0) result.answeredUrl = transfer.lastHeadUrl;
+  // The password leaves the handle with the request.
+  curl_easy_setopt(e, CURLOPT_USERNAME, nullptr);
+  curl_easy_setopt(e, CURLOPT_PASSWORD, nullptr);
   return result;
 }
 

@@ -14,10 +14,18 @@
 //  - The header lines are the request line, Host, the program's User-Agent
 //    line (when given) and then the lines of the extra header text, in its
 //    order. libcurl adds no Accept line of its own.
-//  - An answer without an HTTP head (HTTP/0.9) is taken as a body.
-//  - The observer sees every block of the answer as libcurl hands it over:
-//    each line of every head (the heads of followed redirects too) and each
-//    block of the body, with its length.
+//  - An answer without an HTTP head (HTTP/0.9) is taken as a body; to a
+//    HEAD request it is an answer all the same (noHead).
+//  - A head that began but never reached its empty line (the connection
+//    closed inside it) is a failed load, whatever libcurl says of it; so is
+//    a body shorter than its Content-Length.
+//  - The observer sees the heads of the answer as libcurl hands them over,
+//    one line at a time (the heads of followed redirects too); the body
+//    goes to the body writer alone.
+//  - Credentials go out only when the request holds a password: then the
+//    user of the URL's user information and that password, in Basic form,
+//    to the URL's own host only. The user information is never left in
+//    the URL that libcurl is given, so a user name alone sends nothing.
 //  - The body goes unconverted (no transfer or content decoding) to the
 //    body writer.
 //  - The transfer ends early, as a failure, when the body writer refuses a
@@ -29,6 +37,7 @@
 // anew for each); no connection outlives its request.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +46,7 @@ struct HttpRequestSetup {
   std::string userAgentLine;  // the whole line, "User-Agent: ...\r\n"; empty: none
   std::string extraHeaders;   // lines each ended by CR LF
   std::string proxy;          // "http://host:port"; empty: no proxy
+  std::optional<std::string> password;  // with the URL's user, the credentials
   std::function<void(std::string_view block)> observer;
   std::function<bool(std::string_view block)> body;  // false ends the transfer
   std::function<bool()> aborted;                      // true ends the transfer
@@ -45,7 +55,11 @@ struct HttpRequestSetup {
 struct HttpLoadResult {
   bool loaded = false;       // the whole answer arrived
   int32_t responseCode = 0;  // status of the last answer as libcurl read it; 0 none
-  std::string redirectedUrl;  // after redirects, the last address asked for (or tried)
+  bool headCut = false;      // a head began and its empty line never came
+  bool noHead = false;       // an answer came without any HTTP head
+  // When the head that came last answered a redirected request: the
+  // address that request went to (every Location resolved); else empty.
+  std::string answeredUrl;
 };
 
 HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup);

@@ -213,7 +213,8 @@ LINK* LINK::Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t ta
   made->NumRefs = 1;
   LINK* link = lst_AppendRecord(&site.Links, std::move(made));
   link->HyperLink = site.Pool.Intern(text);
-  link->RealURL = site.Pool.Intern(address);
+  // The address as written, but never its password.
+  link->RealURL = address ? site.Pool.Intern(ReferenceWithoutPassword(address).c_str()) : nullptr;
   link->ParentPage = &source;
   link->Referenced = &target;
   link->TargetKind = targetKind;

@@ -31,6 +31,33 @@ const char* MimeTextOfKind(uint32_t kind) {
   return MimeTypeOfKind(kind);
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Takes every %XX of `text` back to its byte; false when one is a NUL.
+bool PercentDecode(std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size(); ++at) {
+    const int high = at + 2 < text.size() && text[at] == '%' ? HexValue(text[at + 1]) : -1;
+    const int low = high >= 0 ? HexValue(text[at + 2]) : -1;
+    if (low < 0) {
+      out += text[at];
+      continue;
+    }
+    const char byte = static_cast<char>(high * 16 + low);
+    if (byte == '\0') return false;
+    out += byte;
+    at += 2;
+  }
+  text = std::move(out);
+  return true;
+}
+
 bool IsDotSegment(std::string_view segment) { return segment == "." || segment == ".."; }
 
 bool HasDotSegment(std::string_view path) {
@@ -177,15 +204,20 @@ std::string CUrl::PathText(const char* prefix, const char* defaultName) const {
   } else if (defaultName) {
     below += defaultName;
   }
-  if (HasDotSegment(below)) return std::string();
+  // A file's name is its address's path with every %XX taken back to its
+  // byte ("a%20b.html" names "a b.html"); a name that would hold a NUL, or
+  // a "." or ".." segment once decoded, names no file.
+  if (!PercentDecode(below) || HasDotSegment(below)) return std::string();
   std::string path = prefix && *prefix ? prefix : "/";
   if (path.back() == '/') path.pop_back();
   return path + below;
 }
 
-void CUrl::AddRedirect(const char* text) {
+void CUrl::AddRedirect(const char* text) { AddRedirect(text, nullptr); }
+
+void CUrl::AddRedirect(const char* text, CUrl* base) {
   auto target = std::make_unique<CUrl>();
-  if (target->Parse(text, nullptr, nullptr) != target.get()) return;
+  if (target->Parse(text, base, nullptr) != target.get()) return;
   CUrl* last = this;
   while (last->next_) last = last->next_.get();
   last->next_ = std::move(target);
@@ -254,7 +286,15 @@ int CObjectUrl::Write(RecordFile& file, const FieldPresent& present) const {
   FieldWriter out(file, present);
   out.Dword(kFieldUrlContentKind, contentKind);
   out.Dword(kFieldUrlStatus, status);
-  out.Text(kFieldUrlMime, mime_, Pool());
+  if (present(kFieldUrlMime)) {
+    if (MimeText()) {
+      out.Text(kFieldUrlMime, mime_, Pool());
+    } else {
+      UrlText filled;
+      filled.Set(nullptr, PartOf(RecordedMimeText()));
+      out.Text(kFieldUrlMime, filled, nullptr);
+    }
+  }
   out.Dword(kFieldUrlDate, uint32_t(date));
   out.Dword(kFieldUrlSize, size);
   return out.Result();
@@ -273,6 +313,10 @@ int CObjectUrl::Read(RecordFile& file, const FieldPresent& present) {
   date = int32_t(dateWord);
   if (!MimeText()) SetMimeText(MimeTextOfKind(contentKind));
   return in.Result();
+}
+
+const char* CObjectUrl::RecordedMimeText() const {
+  return MimeText() ? MimeText() : MimeTextOfKind(contentKind);
 }
 
 void CObjectUrl::SetMimeText(const char* text) {

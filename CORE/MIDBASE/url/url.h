@@ -66,11 +66,15 @@ class CUrl {
   // and in or below its directory.
   bool IsWithin(const CUrl& base) const;
   // prefix (without a trailing "/"), the directory, "/", the file or else the
-  // default name. Empty when the path would hold a "." or ".." segment.
+  // default name, each %XX of the address taken back to its byte. Empty when
+  // the path would hold a NUL or a "." or ".." segment.
   std::string PathText(const char* prefix, const char* defaultName) const;
 
   // Appends the absolute address text to the redirect chain when it parses.
   void AddRedirect(const char* text);
+  // Appends the text resolved against base (a Location relative to the
+  // address that sent it) when it parses.
+  void AddRedirect(const char* text, CUrl* base);
   // The last URL of the redirect chain: the address that really answered.
   const CUrl& Effective() const;
   uint16_t EffectiveFlags() const { return Effective().Flags(); }
@@ -148,6 +152,10 @@ class CObjectUrl : public CUrl {
   int Read(RecordFile& file, const FieldPresent& present);
 
   const char* MimeText() const { return mime_.Get(); }
+  // The MIME text a record of this URL holds: its own, or for a URL without
+  // one (never parsed) the MIME type of its content kind, which is what a
+  // reader of the record fills in; so a map reads back as it was written.
+  const char* RecordedMimeText() const;
   void SetMimeText(const char* text);
 
   uint32_t status = kUrlNotFetched;

@@ -1,5 +1,6 @@
 #include "url/url_parts.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -26,6 +27,8 @@ constexpr std::array<SchemeRow, 8> kSchemes{{
     {"snews", kSchemeSnews},
 }};
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 uint16_t SchemeIdOfText(std::string_view text) {
   for (const SchemeRow& row : kSchemes) {
     if (text == row.text) return row.id;
@@ -50,7 +53,45 @@ Token TokenOf(char c) {
   }
 }
 
-bool IsDeleted(unsigned char c) { return c <= 0x20 || c >= 0x7F; }
+// A reference as the web's URL rules take it before parsing: tab, CR and
+// LF removed anywhere; blanks and control bytes stripped at both ends;
+// every other blank, control byte, 0x7F and byte above it kept as its %XX
+// form; backslashes made slashes. `origin` gives, for each byte of the
+// result, the position of the byte of the text it came from.
+struct CleanText {
+  std::string text;
+  std::vector<size_t> origin;
+};
+
+bool IsBlankOrControl(unsigned char c) { return c <= 0x20; }
+bool IsTabOrNewline(unsigned char c) { return c == '\t' || c == '\r' || c == '\n'; }
+bool IsEncoded(unsigned char c) { return c <= 0x20 || c >= 0x7F; }
+
+CleanText Clean(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && IsBlankOrControl(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && IsBlankOrControl(static_cast<unsigned char>(text[last - 1]))) --last;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  CleanText clean;
+  clean.text.reserve(last - first);
+  clean.origin.reserve(last - first);
+  for (size_t at = first; at < last; ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (IsTabOrNewline(c)) continue;
+    if (IsEncoded(c)) {
+      clean.text += '%';
+      clean.text += kHex[c >> 4];
+      clean.text += kHex[c & 0xF];
+      clean.origin.insert(clean.origin.end(), 3, at);
+    } else {
+      clean.text += c == '\\' ? '/' : static_cast<char>(c);
+      clean.origin.push_back(at);
+    }
+  }
+  return clean;
+}
 
 // Parser states.
 enum State {
@@ -91,6 +132,11 @@ class Parser {
   explicit Parser(std::string work) : text_(std::move(work)) {}
 
   std::optional<UrlParts> Run();
+  // Where the password stands in the parsed text, after its ":" (it may
+  // be empty).
+  bool HasPassword() const { return url_.password.has_value(); }
+  size_t PasswordStart() const { return password_.start; }
+  size_t PasswordLength() const { return password_.length; }
 
  private:
   std::string Text(Span s) const { return text_.substr(s.start, s.length); }
@@ -241,8 +287,8 @@ std::optional<UrlParts> Parser::Run() {
   if (url_.password) {
     given.erase(password_.start - 1, password_.length + 1);
   }
-  url_.given = std::move(given);
-  return std::move(url_);
+  url_.given = WithoutAuthorityPassword(std::move(given));
+  return url_;
 }
 
 bool Parser::Act(int action, bool& finished) {
@@ -462,15 +508,66 @@ const char* SchemeTextOfId(uint32_t id) {
 }
 
 std::optional<UrlParts> ParseUrlText(std::string_view text) {
-  std::string work;
-  work.reserve(text.size());
-  for (const char c : text) {
-    if (c == '\0') break;
-    if (IsDeleted(static_cast<unsigned char>(c))) continue;
-    work += c == '\\' ? '/' : c;
+  CleanText clean = Clean(text);
+  if (clean.text.size() > kMaxUrlTextLength) return std::nullopt;
+  return Parser(std::move(clean.text)).Run();
+}
+
+std::string WithoutAuthorityPassword(std::string text) {
+  // Blanks and control bytes first, an optional scheme, then "//" and the
+  // authority up to "/", "?" or "#".
+  size_t at = 0;
+  while (at < text.size() && static_cast<unsigned char>(text[at]) <= 0x20) ++at;
+  if (at < text.size() && IsAsciiLetter(text[at])) {
+    size_t end = at + 1;
+    auto inScheme = [](char c) {
+      return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    };
+    while (end < text.size() && inScheme(text[end])) ++end;
+    if (end < text.size() && text[end] == ':') at = end + 1;
   }
-  if (work.size() > kMaxUrlTextLength) return std::nullopt;
-  return Parser(std::move(work)).Run();
+  auto isSlash = [](char c) { return c == '/' || c == '\\'; };
+  if (at + 1 >= text.size() || !isSlash(text[at]) || !isSlash(text[at + 1])) return text;
+  const size_t authority = at + 2;
+  const size_t end = std::min(text.find_first_of("/\\?#", authority), text.size());
+  const size_t userEnd = text.rfind('@', end == 0 ? 0 : end - 1);
+  if (userEnd == std::string::npos || userEnd < authority) return text;
+  const size_t colon = text.find(':', authority);
+  if (colon < userEnd) text.erase(colon, userEnd - colon);
+  return text;
+}
+
+namespace {
+
+// One pass of ReferenceWithoutPassword.
+std::string WithoutPasswordOnce(const std::string& text) {
+  std::string kept = text;
+  CleanText clean = Clean(text);
+  if (clean.text.size() <= kMaxUrlTextLength) {
+    Parser parser(clean.text);
+    if (parser.Run() && parser.HasPassword() && parser.PasswordStart() > 0) {
+      // From the ":" before the password to its last byte, in the text as
+      // written (bytes dropped by the cleaning inside that stretch go too).
+      const size_t colon = parser.PasswordStart() - 1;
+      const size_t from = clean.origin[colon];
+      const size_t to = clean.origin[colon + parser.PasswordLength()];
+      kept.erase(from, to - from + 1);
+    }
+  }
+  return WithoutAuthorityPassword(std::move(kept));
+}
+
+}  // namespace
+
+std::string ReferenceWithoutPassword(std::string_view text) {
+  // Each pass that finds a password makes the text shorter; the text that
+  // is left holds none that either reading finds.
+  std::string kept(text.substr(0, text.find('\0')));
+  for (std::string next = WithoutPasswordOnce(kept); next != kept;
+       next = WithoutPasswordOnce(kept)) {
+    kept = std::move(next);
+  }
+  return kept;
 }
 
 void NormaliseDotSegments(std::string& directory) {
@@ -506,6 +603,19 @@ void ResolveUrlParts(UrlParts& url, const UrlBase* base, const char* defaultFile
   }
   const UrlParts& b = base->base;
   const UrlParts& e = base->effective;
+  // An empty reference, or one of only a fragment, is the base document
+  // itself, whatever its address has (query included).
+  if (!url.scheme && !url.user && !url.password && !url.host && !url.port && !url.directory &&
+      !url.file && !url.query) {
+    UrlPart given = std::move(url.given);
+    UrlPart fragment = std::move(url.fragment);
+    url = b;
+    url.given = std::move(given);
+    url.fragment = std::move(fragment);
+    url.flags = uint16_t(kUrlRelative | kUrlSameDocument | (b.flags & kUrlKnownSchemeBase));
+    url.canonical = b.canonical.value_or(std::string());
+    return;
+  }
   const bool ownHost = url.host.has_value();
   const bool ownDirectory = url.directory.has_value();
 

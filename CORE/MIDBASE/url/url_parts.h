@@ -13,7 +13,7 @@
 enum UrlFlag : uint16_t {
   kUrlKnownScheme = 0x01,     // the scheme is one of the scheme table
   kUrlKnownSchemeBase = 0x02, // set with 0x01; a relative reference inherits it
-  kUrlSameDocument = 0x04,    // a fragment of the very document of its base
+  kUrlSameDocument = 0x04,    // the very document of its base: an empty reference, or a fragment
   kUrlRelative = 0x08,        // no authority part: the path joins the base's
 };
 
@@ -47,10 +47,22 @@ struct UrlParts {
   UrlPart scheme, user, password, host, port, directory, file, query, fragment;
 };
 
-// Takes a reference apart. Backslashes count as slashes; control bytes,
-// blanks and bytes above 0x7E are removed first. Returns no value when the
-// text is refused. The directory keeps its trailing "/" until resolution.
+// Takes a reference apart. The text is made ready first as the web's URL
+// rules do: tab, CR and LF removed anywhere, blanks and control bytes
+// stripped at both ends, every other blank, control byte, 0x7F and byte
+// above it kept as its %XX form ("a b.html" is "a%20b.html"), backslashes
+// made slashes. Returns no value when the text is refused. The directory
+// keeps its trailing "/" until resolution.
 std::optional<UrlParts> ParseUrlText(std::string_view text);
+
+// The reference as written, without the password of its user information
+// (the ":" before it goes too; the user name stays): the password as the
+// parser takes it, and the one after "//" and up to the last "@" of an
+// authority that ends at "/", "?" or "#". Every text that the engine keeps
+// of an address goes through this.
+std::string ReferenceWithoutPassword(std::string_view text);
+// Only the second of these, on a text already cleaned.
+std::string WithoutAuthorityPassword(std::string text);
 
 // Removes "." and ".." segments from a directory text that ends with "/". A
 // ".." never climbs above the root.

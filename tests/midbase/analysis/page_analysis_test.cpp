@@ -470,4 +470,31 @@ TEST_F(LocalTree, PagesAndImagesComeFromTheDisk) {
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+// A file whose name holds blanks or bytes above 0x7F is found under the
+// name its reference gives, written plainly or as %XX.
+TEST_F(LocalTree, FilesWithBlanksAndOtherBytesInTheirNamesAreFound) {
+  WriteFileText(folder + "/a b.htm", "<html><title>A B</title></html>");
+  WriteFileText(folder + "/caf\xc3\xa9.htm", "<html><title>Cafe</title></html>");
+  WriteFileText(folder + "/links.htm",
+                "<a href=\"a b.htm\">1</a><a href=\"a%20b.htm\">2</a>"
+                "<a href=\"caf\xc3\xa9.htm\">3</a><a href=\"caf%C3%A9.htm\">4</a>");
+  PAGE* links = PAGE::Create(*map.site, map.home, nullptr, "links.htm", 2, kKindPage, nullptr, "",
+                             1, 0);
+  ASSERT_EQ(links->Analyse(false, false), 0);
+  const struct {
+    const char* path;
+    const char* title;
+  } rows[] = {{"/a%20b.htm", "A B"}, {"/caf%C3%A9.htm", "Cafe"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    PAGE* page = As<PAGE>(Object(row.path));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(FindLink(*links, page).link->NumRefs, 2);
+    ASSERT_EQ(page->Analyse(false, false), 0);
+    EXPECT_EQ(page->ObjectURL->status, 104u);
+    EXPECT_STREQ(page->Title, row.title);
+  }
+  EXPECT_EQ(map.site->Pages.count, 4u);  // home, links and the two
+}
+
 }  // namespace

@@ -316,12 +316,36 @@ TEST_F(MapDocument, FailedSavesKeepTheOldFileAndSayWhy) {
   EXPECT_EQ(OrdinarySave(*map->site, ScratchPath("no/such/folder.vtl")), kMapCannotOpen);
   EXPECT_EQ(services_.messages.size(), 2u);
 
+  // A file that cannot be made fails at once: no progress walk, no
+  // "finished", nothing left anywhere.
+  const ProgressCallback count = [](void* calls, int, uint32_t, uint32_t) {
+    ++*static_cast<int*>(calls);
+    return 1;
+  };
+  const std::string plainFile = ScratchPath("plain-file");
+  WriteWholeFile(plainFile, {'x'});
+  for (const std::string& target :
+       {ScratchPath("no/such/folder.vtl"), plainFile + "/under-a-file.vtl"}) {
+    SCOPED_TRACE(target);
+    int calls = 0;
+    const size_t messages = services_.messages.size();
+    PrepareForSave(CurrentSaveFilter());
+    EXPECT_EQ(map->site->WriteMap(target.c_str(), 0, count, &calls), kMapCannotOpen);
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(services_.messages.size(), messages + 1);
+    EXPECT_EQ(services_.messages.back(), "Can't Open Map File.");
+    EXPECT_EQ(map->site->bModified, 1);
+  }
+  EXPECT_EQ(ReadWholeFile(plainFile), std::vector<uint8_t>{'x'});
+  RestoreDefaultSaveFilter();
+
   // A copy whose home page the filter leaves out could not be read back.
+  const size_t messages = services_.messages.size();
   map->site->HomePage->bVisible = 0;
   PrepareForPublish(CurrentSaveFilter());
   EXPECT_EQ(Save(*map->site, path, 1), kMapCannotOpen);
   EXPECT_EQ(ReadWholeFile(path), before);
-  EXPECT_EQ(services_.messages.size(), 3u);
+  EXPECT_EQ(services_.messages.size(), messages + 1);
 }
 
 TEST_F(MapDocument, MissingFilesAndForeignFiles) {
@@ -431,6 +455,57 @@ TEST_F(MapDocument, UnknownFieldsAreSteppedOverByTheDocumentsTable) {
   ASSERT_EQ(read.result, kMapOk);
   EXPECT_EQ(read.site->Pages.tail->ParentPage, read.site->HomePage);
   EXPECT_EQ(read.site->Images.head->ImageMap, read.site->Pages.tail);
+}
+
+// Whatever document is read, what it saves reads back and saves to the very
+// same bytes: also documents without URL records, whose objects a reader
+// gives empty URLs (the MIME text of an empty URL is written as the reader
+// fills it in, the type of its content kind).
+TEST_F(MapDocument, WhatAReadDocumentSavesIsStableThroughARoundTrip) {
+  auto every = MakeEveryKindMap();
+  every->FillEveryField();
+  const std::string everyPath = ScratchPath("every.vtl");
+  ASSERT_EQ(OrdinarySave(*every->site, everyPath), kMapOk);
+  MapBuilder home;
+  home.site->HomePage = home.Page("index.html");
+  home.site->SetObjectUrl(nullptr);
+  const std::string homePath = ScratchPath("home-without-urls.vtl");
+  ASSERT_EQ(OrdinarySave(*home.site, homePath), kMapOk);
+  const std::string publishedPath = ScratchPath("published.vtl");
+  PrepareForPublish(CurrentSaveFilter());
+  ASSERT_EQ(Save(*every->site, publishedPath, 1), kMapOk);
+  RestoreDefaultSaveFilter();
+  Crafted lists;
+  lists.withLists = true;
+  lists.lists[0] = {4};
+  lists.linkRecords[0][0] = kKindLinkWithinPage;
+  const std::string listsPath = ScratchPath("crafted-lists.vtl");
+  WriteRecordFile(listsPath, lists.Body(), lists.version);
+  const std::string craftedPath = Crafted().Write();
+
+  const struct {
+    const char* name;
+    std::string path;
+  } documents[] = {
+      {"crafted, no URL records", craftedPath},
+      {"crafted with lists", listsPath},
+      {"a home page without URLs", homePath},
+      {"every kind", everyPath},
+      {"a published copy", publishedPath},
+  };
+  for (const auto& d : documents) {
+    SCOPED_TRACE(d.name);
+    ReadBack read(d.path);
+    ASSERT_EQ(read.result, kMapOk);
+    const std::string first = ScratchPath("stable-first.vtl");
+    ASSERT_EQ(OrdinarySave(*read.site, first), kMapOk);
+    ReadBack again(first);
+    ASSERT_EQ(again.result, kMapOk);
+    const std::string second = ScratchPath("stable-second.vtl");
+    ASSERT_EQ(OrdinarySave(*again.site, second), kMapOk);
+    EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
+    RestoreDefaultSaveFilter();
+  }
 }
 
 TEST_F(MapDocument, VersionRule) {
@@ -588,6 +663,32 @@ TEST_F(DamagedDocuments, TruncatedAtEveryOffset) {
   const std::string saved = ScratchPath("good-after-cuts.vtl");
   ASSERT_EQ(Save(*good_->site, saved), kMapOk);
   EXPECT_EQ(ReadWholeFile(saved), goodBytes_);
+}
+
+// Only the callback stops a read: a document found damaged during the walk
+// ends with the final call of a walk that was not stopped, and gives 5.
+TEST_F(DamagedDocuments, TheLastProgressCallOfADamagedDocumentIsNeverStopped) {
+  const std::string path = ScratchPath("good-progress.vtl");
+  ASSERT_EQ(OrdinarySave(*good_->site, path), kMapOk);
+  RestoreDefaultSaveFilter();
+  const std::vector<uint8_t> whole = ReadWholeFile(path);
+  const ProgressCallback record = [](void* states, int state, uint32_t, uint32_t) {
+    static_cast<std::vector<int>*>(states)->push_back(state);
+    return 1;
+  };
+  const std::string cut = ScratchPath("cut-progress.vtl");
+  int walked = 0;
+  for (size_t size = 16; size < whole.size(); ++size) {
+    WriteWholeFile(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
+    std::vector<int> states;
+    ReadBack read(cut, record, &states);
+    ASSERT_EQ(read.result, kMapCannotOpen) << "cut at " << size;
+    if (states.empty()) continue;  // found damaged before the walk began
+    ++walked;
+    ASSERT_EQ(states.back(), 0) << "cut at " << size;
+    ASSERT_EQ(std::count(states.begin(), states.end(), 4), 0) << "cut at " << size;
+  }
+  EXPECT_GT(walked, 0);
 }
 
 TEST_F(DamagedDocuments, TruncatedCompressedDocumentLeavesNoFileBehind) {

@@ -69,6 +69,7 @@ FetchOutcome FetchTest::Fetch(const std::string& url, bool headOnly) {
   outcome.result = HttpFetch(job);
   outcome.timedOut = job.timedOut;
   outcome.answeredUrl = job.answeredUrl;
+  outcome.bodyBytes = job.bodyBytes;
   EXPECT_EQ(job.result, outcome.result);
   return outcome;
 }

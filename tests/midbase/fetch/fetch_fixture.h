@@ -34,6 +34,7 @@ struct FetchOutcome {
   int32_t result = 0;
   uint8_t timedOut = 0;
   std::string answeredUrl;
+  uint64_t bodyBytes = 0;
   HeaderInfo header;
 };
 

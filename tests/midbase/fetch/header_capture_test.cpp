@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ TEST(HeaderCapture, LongValuesAreCut) {
   EXPECT_EQ(record.status, 200);
 }
 
+// The head of the answer that ended the load is the one captured: a
+// redirect's head stays whole until the head of the redirected request
+// begins, which then replaces it and keeps its Location when it has none.
 TEST(HeaderCapture, AFollowedRedirectRestartsTheCaptureForTheNextAnswer) {
   HeaderInfo record;
   for (const char* line : {"HTTP/1.0 302 Found\r\n", "Location: http://h/new\r\n",
@@ -133,18 +137,88 @@ TEST(HeaderCapture, AFollowedRedirectRestartsTheCaptureForTheNextAnswer) {
   }
   EXPECT_EQ(record.status, 302);
   EXPECT_EQ(record.location, "http://h/new");
-  EXPECT_EQ(record.contentType, "");  // not parsed for a redirect
-  EXPECT_EQ(record.httpSeen, 0);
-  EXPECT_EQ(record.headComplete, 0);
-  EXPECT_EQ(record.capturedLength, 0);
+  EXPECT_EQ(record.contentType, "text/moved");
+  EXPECT_EQ(record.headComplete, 1);
+  EXPECT_EQ(record.lastHeadLocation, 1);
 
   for (const char* line : {"HTTP/1.0 200 OK\r\n", "Content-Type: text/html\r\n", "\r\n"}) {
     HeaderCaptureCallback(record, line);
   }
   EXPECT_EQ(record.status, 200);
   EXPECT_EQ(record.location, "http://h/new");  // kept from the redirect
+  EXPECT_EQ(record.lastHeadLocation, 0);
   EXPECT_EQ(record.contentType, "text/html");
   EXPECT_EQ(record.contentLength, -1);
+  EXPECT_EQ(record.rawHead, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r");
+}
+
+// Heads that end a load, each delivered as libcurl does (one line at a
+// time), as one block, and split at every place: the same record each way.
+TEST(HeaderCapture, TheHeadThatEndedTheLoadIsCapturedHoweverItIsSplit) {
+  const struct {
+    const char* name;
+    std::string heads;
+    int32_t status;
+    const char* contentType;
+    const char* server;
+    const char* location;
+    int32_t lastHeadLocation;
+    bool dated;
+  } cases[] = {
+      {"304 without Location",
+       "HTTP/1.0 304 Not Modified\r\nServer: s304\r\nContent-Type: text/html\r\n"
+       "Date: Sun, 06 Nov 1994 08:49:37 GMT\r\n\r\n",
+       304, "text/html", "s304", "", 0, true},
+      {"302 to another scheme",
+       "HTTP/1.0 302 Found\r\nLocation: gopher://g.example/1\r\nServer: s302\r\n"
+       "Content-Type: text/moved\r\nDate: Sun, 06 Nov 1994 08:49:37 GMT\r\n\r\n",
+       302, "text/moved", "s302", "gopher://g.example/1", 1, true},
+      {"302 without Location", "HTTP/1.0 302 Found\r\nContent-Type: text/html\r\n\r\n", 302,
+       "text/html", "", "", 0, false},
+      {"301 then 200",
+       "HTTP/1.0 301 Moved\r\nLocation: /b\r\nServer: first\r\n\r\n"
+       "HTTP/1.0 200 OK\r\nServer: second\r\nContent-Type: text/plain\r\n\r\n",
+       200, "text/plain", "second", "/b", 0, false},
+      {"302, 302 without Location",
+       "HTTP/1.0 302 Found\r\nLocation: /b\r\n\r\nHTTP/1.0 302 Found\r\nServer: x\r\n\r\n", 302,
+       "", "x", "/b", 0, false},
+      {"100 then 200",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n", 200,
+       "text/html", "", "", 0, false},
+      {"lone line feeds", "HTTP/1.0 302 Found\nLocation: /b\n\nHTTP/1.0 404 Gone\nServer: y\n\n",
+       404, "", "y", "/b", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HeaderInfo whole = Capture({c.heads});
+    EXPECT_EQ(whole.headComplete, 1);
+    EXPECT_EQ(whole.status, c.status);
+    EXPECT_EQ(whole.contentType, c.contentType);
+    EXPECT_EQ(whole.server, c.server);
+    EXPECT_EQ(whole.location, c.location);
+    EXPECT_EQ(whole.lastHeadLocation, c.lastHeadLocation);
+    EXPECT_EQ(whole.date != 0 && whole.date != kDateUnknown, c.dated);
+
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < c.heads.size();) {
+      const std::size_t end = std::min(c.heads.find('\n', start), c.heads.size() - 1) + 1;
+      lines.push_back(c.heads.substr(start, end - start));
+      start = end;
+    }
+    std::vector<HeaderInfo> others = {Capture(lines)};
+    for (std::size_t cut = 1; cut < c.heads.size(); ++cut) {
+      others.push_back(Capture({c.heads.substr(0, cut), c.heads.substr(cut)}));
+    }
+    for (const HeaderInfo& other : others) {
+      ASSERT_EQ(other.rawHead, whole.rawHead);
+      ASSERT_EQ(other.status, whole.status);
+      ASSERT_EQ(other.contentType, whole.contentType);
+      ASSERT_EQ(other.server, whole.server);
+      ASSERT_EQ(other.location, whole.location);
+      ASSERT_EQ(other.lastHeadLocation, whole.lastHeadLocation);
+      ASSERT_EQ(other.date, whole.date);
+    }
+  }
 }
 
 TEST(HeaderCapture, ARedirectWithoutLocationIsTheFinalAnswer) {

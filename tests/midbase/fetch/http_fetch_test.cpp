@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "fetch/fetch_files.h"
@@ -119,10 +120,16 @@ const Case kCases[] = {
        EXPECT_EQ(header.contentType, "text/plain");
        EXPECT_EQ(server.Requests().at(1).method, "HEAD");
      }},
+    // A redirect that is not followed leaves its own head, whole.
     {"RedirectToFileRefused", RedirectTo(302, "file:///etc/passwd"), "/old", false,
      Outcome::kFailed, 302, " UNREACHABLE(302)!", 0,
      [](const HeaderInfo& header, const std::string&, HttpTestServer& server) {
        EXPECT_EQ(header.location, "file:///etc/passwd");
+       EXPECT_EQ(header.lastHeadLocation, 1);
+       EXPECT_EQ(header.headComplete, 1);
+       EXPECT_EQ(header.contentType, "text/html");
+       EXPECT_EQ(header.server, "OrvaleTestServer/1.0");
+       EXPECT_EQ(header.contentLength, 5);
        EXPECT_EQ(server.Requests().size(), 1u);
      }},
     {"RedirectToGopherRefused", RedirectTo(301, "gopher://127.0.0.1:70/1"), "/old", false,
@@ -134,8 +141,33 @@ const Case kCases[] = {
        server.Route("/loop", loop);
      },
      "/loop", false, Outcome::kFailed, 302, " UNREACHABLE(302)!", 0,
-     [](const HeaderInfo&, const std::string&, HttpTestServer& server) {
+     [](const HeaderInfo& header, const std::string&, HttpTestServer& server) {
        EXPECT_EQ(server.Requests().size(), 11u);
+       EXPECT_EQ(header.location, "/loop");  // the one left over at the bound
+       EXPECT_EQ(header.lastHeadLocation, 1);
+       EXPECT_EQ(header.contentType, "text/html");
+     }},
+    {"NotModified304",
+     Knob([](TestRoute& r) {
+       r.status = 304;
+       r.body.clear();
+       r.headers.push_back({"Date", "Sun, 06 Nov 1994 08:49:37 GMT"});
+     }),
+     "/page", false, Outcome::kTempNumber, 304, " ACCESSED!", 0,
+     [](const HeaderInfo& header, const std::string& body, HttpTestServer&) {
+       EXPECT_EQ(header.headComplete, 1);
+       EXPECT_EQ(header.contentType, "text/html");
+       EXPECT_EQ(header.server, "OrvaleTestServer/1.0");
+       EXPECT_NE(header.date, 0u);
+       EXPECT_NE(header.lastModified, kDateUnknown);
+       EXPECT_EQ(body, "");
+     }},
+    {"MovedWithoutLocation", Knob([](TestRoute& r) { r.status = 301; }), "/page", false,
+     Outcome::kTempNumber, 301, " ACCESSED!", 0,
+     [](const HeaderInfo& header, const std::string& body, HttpTestServer&) {
+       EXPECT_EQ(header.contentType, "text/html");
+       EXPECT_EQ(header.lastHeadLocation, 0);
+       EXPECT_EQ(body, kPage);
      }},
     {"SplitHead", Knob([](TestRoute& r) { r.splitHead = true; }), "/page", false,
      Outcome::kTempNumber, 200, " ACCESSED!", 0,
@@ -179,6 +211,54 @@ const Case kCases[] = {
        EXPECT_EQ(header.httpSeen, 0);
        EXPECT_EQ(header.date, kDateUnknown);  // no head was parsed
        EXPECT_EQ(body, kPage);
+     }},
+    {"AnswerWithoutHeadToHead", Knob([](TestRoute& r) { r.noHead = true; }), "/page", true,
+     Outcome::kZero, 200, " ACCESSED!", 0,
+     [](const HeaderInfo& header, const std::string&, HttpTestServer& server) {
+       EXPECT_EQ(header.httpSeen, 0);
+       EXPECT_EQ(server.Requests().at(0).method, "HEAD");
+     }},
+    // An answer cut inside its head, or inside a body of announced length,
+    // is a failed load, whatever libcurl makes of it.
+    {"HeadCutInTheMiddle",
+     Knob([](TestRoute& r) { r.rawAnswer = "HTTP/1.0 200 OK\r\nContent-Ty"; }), "/page", false,
+     Outcome::kFailed, 200, " UNREACHABLE(200)!", 0,
+     [](const HeaderInfo& header, const std::string&, HttpTestServer&) {
+       EXPECT_EQ(header.httpSeen, 1);
+       EXPECT_EQ(header.headComplete, 0);
+     }},
+    {"HeadCutInTheMiddleToHead",
+     Knob([](TestRoute& r) { r.rawAnswer = "HTTP/1.0 200 OK\r\nContent-Ty"; }), "/page", true,
+     Outcome::kFailed, 200, " UNREACHABLE(200)!"},
+    {"StatusLineAlone", Knob([](TestRoute& r) { r.rawAnswer = "HTTP/1.0 200 OK\r\n"; }), "/page",
+     false, Outcome::kFailed, 200, " UNREACHABLE(200)!"},
+    {"HeadCutAfterARedirect",
+     [](HttpTestServer& server) {
+       TestRoute moved;
+       moved.redirectTo = "/page";
+       server.Route("/old", moved);
+       TestRoute cut;
+       cut.rawAnswer = "HTTP/1.0 200 OK\r\nServer: cut\r\n";
+       server.Route("/page", cut);
+     },
+     "/old", false, Outcome::kFailed, 200, " UNREACHABLE(200)!", 0,
+     [](const HeaderInfo& header, const std::string&, HttpTestServer& server) {
+       EXPECT_EQ(header.headComplete, 0);
+       EXPECT_EQ(header.location, "/page");
+       EXPECT_EQ(server.Requests().size(), 2u);
+     }},
+    {"BodyShorterThanItsLength",
+     Knob([](TestRoute& r) {
+       r.rawAnswer = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\nContent-Type: text/html\r\n\r\nabc";
+     }),
+     "/page", false, Outcome::kFailed, 200, " UNREACHABLE(200)!"},
+    {"BodyShorterThanItsLengthToHead",
+     Knob([](TestRoute& r) {
+       r.rawAnswer = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\nContent-Type: text/html\r\n\r\nabc";
+     }),
+     "/page", true, Outcome::kZero, 200, " ACCESSED!", 0,
+     [](const HeaderInfo& header, const std::string&, HttpTestServer&) {
+       EXPECT_EQ(header.contentLength, 100);
      }},
     {"ContentLocationIsNotLocation",
      Knob([](TestRoute& r) { r.headers.push_back({"Content-Location", "/elsewhere"}); }),
@@ -276,6 +356,74 @@ TEST_F(FetchTest, FollowedRedirectsNameTheAddressThatAnswered) {
   EXPECT_EQ(chain.header.location, "../page");  // as the last redirect gave it
   EXPECT_EQ(Fetch(server.Url("/page")).answeredUrl, "");
   EXPECT_EQ(Fetch(server.Url("/refused")).answeredUrl, "");  // never followed
+}
+
+// A GET counts the bytes of body that came, for answers that give no
+// Content-Length.
+TEST_F(FetchTest, TheBytesOfBodyThatCameAreCounted) {
+  HttpTestServer server;
+  TestRoute bare;
+  bare.noHead = true;
+  bare.body = kPage;
+  server.Route("/bare", bare);
+  TestRoute unsized;
+  unsized.contentLength = false;
+  unsized.body = std::string(5000, 'u');
+  server.Route("/unsized", unsized);
+  const FetchOutcome got = Fetch(server.Url("/bare"));
+  ASSERT_GE(got.result, 0);
+  EXPECT_EQ(got.bodyBytes, sizeof kPage - 1);
+  DeleteTempFile(got.result);
+  const FetchOutcome other = Fetch(server.Url("/unsized"));
+  ASSERT_GE(other.result, 0);
+  EXPECT_EQ(other.header.contentLength, -1);
+  EXPECT_EQ(other.bodyBytes, 5000u);
+  DeleteTempFile(other.result);
+}
+
+// Credentials go out only with a password, to the URL's own host, and the
+// user information never stands in the request line.
+TEST_F(FetchTest, CredentialsGoOutOnlyWithAPassword) {
+  HttpTestServer server, other;
+  PageRoute(server);
+  PageRoute(other);
+  TestRoute away;
+  away.redirectTo = other.Url("/page");
+  server.Route("/away", away);
+  const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+  const struct {
+    const char* name;
+    std::string url;
+    std::optional<std::string> password;
+    const char* authorization;  // at the URL's host; "" none
+  } cases[] = {
+      {"a user alone", "http://user@" + host + "/page", std::nullopt, ""},
+      {"a user and a password", "http://user@" + host + "/page", "pw", "Basic dXNlcjpwdw=="},
+      {"an empty password", "http://user@" + host + "/page", "", "Basic dXNlcjo="},
+      {"escaped bytes", "http://us%40er@" + host + "/page", "p%3Aw", "Basic dXNAZXI6cDp3"},
+      {"a password in the text only", "http://user:pw@" + host + "/page", std::nullopt, ""},
+      {"no user", "http://" + host + "/page", std::nullopt, ""},
+      {"a redirect to another host", "http://user@" + host + "/away", "pw", "Basic dXNlcjpwdw=="},
+  };
+  size_t seen = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeaderInfo header;
+    FetchJob job;
+    job.url = c.url;
+    job.password = c.password;
+    job.header = &header;
+    job.headOnly = 1;
+    EXPECT_EQ(HttpFetch(job), 0);
+    const std::vector<RecordedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), seen + 1);
+    const RecordedRequest& request = requests.back();
+    EXPECT_EQ(request.Header("Authorization"), c.authorization);
+    EXPECT_EQ(request.target.find('@'), std::string::npos);
+    ++seen;
+  }
+  ASSERT_EQ(other.Requests().size(), 1u);
+  EXPECT_EQ(other.Requests()[0].Header("Authorization"), "");
 }
 
 TEST_F(FetchTest, ClosedPortIsUnreachable111) {

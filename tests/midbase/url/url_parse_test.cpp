@@ -11,7 +11,7 @@
 namespace {
 
 // Bases the rows stand on.
-enum Base { kNoBase, kPage, kRoot, kRedirect, kFtp, kSubFolder, kLocalPort };
+enum Base { kNoBase, kPage, kRoot, kRedirect, kFtp, kSubFolder, kLocalPort, kQuery };
 
 struct Row {
   const char* text;
@@ -54,14 +54,40 @@ const Row kRows[] = {
     {"?q=1", kPage, kIndex, "http://b.example/a/b/index.html", 0xA,
      "http|-|b.example|-|/a/b|index.html|q=1|-"},
     {"?q=1", kPage, nullptr, "http://b.example/a/b/", 0xA, "http|-|b.example|-|/a/b|-|q=1|-"},
-    {"", kPage, kIndex, "http://b.example/a/b/index.html", 0xA,
-     "http|-|b.example|-|/a/b|index.html|-|-"},
+    // An empty reference, or one of only a fragment, is the base document
+    // itself: never its folder's default file.
+    {"", kPage, kIndex, "http://b.example/a/b/page.html", 0xE,
+     "http|-|b.example|-|/a/b|page.html|-|-"},
+    {"#", kPage, kIndex, "http://b.example/a/b/page.html", 0xE,
+     "http|-|b.example|-|/a/b|page.html|-|"},
+    {" \t ", kPage, kIndex, "http://b.example/a/b/page.html", 0xE,
+     "http|-|b.example|-|/a/b|page.html|-|-", ""},
+    {"", kRoot, nullptr, "http://r.example/index.html", 0xE,
+     "http|-|r.example|-||index.html|-|-"},
+    {"", kQuery, kIndex, "http://q.example/cgi/x.pl", 0xE, "http|-|q.example|-|/cgi|x.pl|a=1|-"},
+    {"#z", kQuery, kIndex, "http://q.example/cgi/x.pl", 0xE, "http|-|q.example|-|/cgi|x.pl|a=1|z"},
     {"sub/", kPage, nullptr, "http://b.example/a/b/sub/", 0xA, "http|-|b.example|-|/a/b/sub|-|-|-"},
     {"sub/..", kPage, nullptr, "http://b.example/a/b/", 0xA, "http|-|b.example|-|/a/b|-|-|-"},
-    {"a b.html", kPage, nullptr, "http://b.example/a/b/ab.html", 0xA,
-     "http|-|b.example|-|/a/b|ab.html|-|-", "ab.html"},
-    {"a\tb\x01" "c\x7f\xe9.html", kPage, nullptr, "http://b.example/a/b/abc.html", 0xA,
-     "http|-|b.example|-|/a/b|abc.html|-|-", "abc.html"},
+    // Blanks and other bytes inside a reference, as the web's URL rules take
+    // them: tab, CR and LF go anywhere, blanks and control bytes at both
+    // ends; every other blank, control byte, 0x7F and byte above it stays as
+    // its %XX form, the same object as the reference written so.
+    {"a b.html", kPage, nullptr, "http://b.example/a/b/a%20b.html", 0xA,
+     "http|-|b.example|-|/a/b|a%20b.html|-|-", "a%20b.html"},
+    {"a%20b.html", kPage, nullptr, "http://b.example/a/b/a%20b.html", 0xA,
+     "http|-|b.example|-|/a/b|a%20b.html|-|-"},
+    {"name-       based.html", kPage, nullptr,
+     "http://b.example/a/b/name-%20%20%20%20%20%20%20based.html", 0xA,
+     "http|-|b.example|-|/a/b|name-%20%20%20%20%20%20%20based.html|-|-",
+     "name-%20%20%20%20%20%20%20based.html"},
+    {"a\tb\x01" "c\x7f\xe9.html", kPage, nullptr, "http://b.example/a/b/ab%01c%7F%E9.html", 0xA,
+     "http|-|b.example|-|/a/b|ab%01c%7F%E9.html|-|-", "ab%01c%7F%E9.html"},
+    {"caf\xc3\xa9.html", kPage, nullptr, "http://b.example/a/b/caf%C3%A9.html", 0xA,
+     "http|-|b.example|-|/a/b|caf%C3%A9.html|-|-", "caf%C3%A9.html"},
+    {"\x01 di r/\r\nx.html\x7f\x02 ", kPage, nullptr, "http://b.example/a/b/di%20r/x.html%7F",
+     0xA, "http|-|b.example|-|/a/b/di%20r|x.html%7F|-|-", "di%20r/x.html%7F"},
+    {"http://a.example/x y.html?q=a b#f g", kNoBase, nullptr, "http://a.example/x%20y.html", 0x3,
+     "http|-|a.example|-||x%20y.html|q=a%20b#f%20g|-", "http://a.example/x%20y.html?q=a%20b#f%20g"},
     {"  http://a.example/a.html \r\n", kPage, nullptr, "http://a.example/a.html", 0x3,
      "http|-|a.example|-||a.html|-|-", "http://a.example/a.html"},
     {"\\win\\path.html", kPage, nullptr, "http://b.example/win/path.html", 0xA,
@@ -89,8 +115,9 @@ const Row kRows[] = {
     // host, port, directory and file come from where it answered.
     {"x.html", kRedirect, nullptr, "http://new.example:8080/moved/x.html", 0xA,
      "http|-|new.example|8080|/moved|x.html|-|-"},
-    {"#f", kRedirect, kIndex, "http://new.example:8080/moved/here.html", 0xA,
-     "http|-|new.example|8080|/moved|here.html|-|f"},
+    {"#f", kRedirect, kIndex, "http://old.example/start/", 0xE,
+     "http|-|old.example|-|/start|-|-|f"},
+    {"", kRedirect, kIndex, "http://old.example/start/", 0xE, "http|-|old.example|-|/start|-|-|-"},
     {"/top.html", kRedirect, nullptr, "http://new.example:8080/top.html", 0xA,
      "http|-|new.example|8080||top.html|-|-"},
     {"http://third.example/", kRedirect, nullptr, "http://third.example/", 0x3,
@@ -248,6 +275,7 @@ class UrlParseTable : public ::testing::Test {
     Add(kFtp, "ftp://u:pw@ftp.example/pub/");
     Add(kSubFolder, "http://h.example/sub/dir/page.html");
     Add(kLocalPort, "http://u:p@localhost:8080/dir/");
+    Add(kQuery, "http://q.example/cgi/x.pl?a=1");
   }
   void Add(Base base, const char* text) {
     auto url = std::make_unique<CUrl>();
@@ -301,6 +329,39 @@ TEST_F(UrlParseTable, PasswordsStayInMemoryWithTheirHost) {
     } else {
       EXPECT_EQ(url.Password(), nullptr);
     }
+  }
+}
+
+// What the map keeps of an address from a page: the text as written, but
+// never the password of its user information.
+TEST(UrlPassword, TextsOfAddressesLoseTheirPasswordOnly) {
+  const struct {
+    const char* text;
+    const char* kept;
+  } cases[] = {
+      {"http://user:pw@host.example/x.html", "http://user@host.example/x.html"},
+      {"HTTP://u:p%40w@h.example:8080/a b.html", "HTTP://u@h.example:8080/a b.html"},
+      {"  http://u:p w@h.example/  ", "  http://u@h.example/  "},
+      {"http://u:p\tw@h.example/", "http://u@h.example/"},
+      {"http://u:p/w@h.example/", "http://u@h.example/"},  // the parser's password
+      {"http://u:p:q@h.example/", "http://u@h.example/"},
+      {"ftp://u:pw@ftp.example/pub/", "ftp://u@ftp.example/pub/"},
+      {"URL:http://u:pw@h.example/x", "URL:http://u@h.example/x"},
+      {"//u:pw@h.example/x", "//u@h.example/x"},
+      {"http://u:pw@h.example\\x.html", "http://u@h.example\\x.html"},
+      {"http://u:pw@h.example:80x/", "http://u@h.example:80x/"},  // refused, still cut
+      {"http://u:@h.example/", "http://u@h.example/"},
+      {"\x02//A:@l/x", "\x02//A@l/x"},
+      {"Http\xcf://u:@h/", "Http\xcf://u@h/"},  // the parser's scheme, the parser's password
+      {"http://u@h.example/x", "http://u@h.example/x"},
+      {"http://h.example/a:b@c", "http://h.example/a:b@c"},
+      {"x.html?a=u:pw@h", "x.html?a=u:pw@h"},
+      {"mailto:joe@mail.example", "mailto:joe@mail.example"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReferenceWithoutPassword(c.text), c.kept);
   }
 }
 

@@ -72,6 +72,14 @@ TEST(UrlPathText, NamesAPathBelowThePrefixOrNone) {
       {"http://h/a/", "/srv/site", "..", ""},
       {"http://h/a/", "/srv/site", "../../etc/passwd", ""},
       {"http://h/a/", "/srv/site", ".", ""},
+      // A file's name is the path with each %XX taken back to its byte.
+      {"http://h/a b/caf\xc3\xa9.html", "/srv/site", "index", "/srv/site/a b/caf\xc3\xa9.html"},
+      {"http://h/a%20b/caf%C3%A9.html", "/srv/site", "index", "/srv/site/a b/caf\xc3\xa9.html"},
+      {"http://h/50%25.html", "/srv/site", "index", "/srv/site/50%.html"},
+      {"http://h/a%zz%4.html", "/srv/site", "index", "/srv/site/a%zz%4.html"},
+      {"http://h/%2E%2E/x.html", "/srv/site", "index", ""},
+      {"http://h/a/%2e%2e%2f%2e%2e%2fetc", "/srv/site", "index", ""},
+      {"http://h/a%00b.html", "/srv/site", "index", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.url) + " default " + (c.defaultName ? c.defaultName : "none"));

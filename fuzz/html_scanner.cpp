@@ -1,44 +1,48 @@
 // Fuzz target for the HTML tag scanner: walks any bytes tag by tag as page
-// analysis does, and checks every text against a plain byte-by-byte reading
-// of the same page (tags met one after the other up to the end tag).
+// analysis does, and checks every text against a plain reading of the same
+// page: the bytes between the tags met after the text's tag, collapsed as
+// they go, up to its end tag.
+//
+// The plain reading walks forward from each text's tag, so a page of many
+// texts whose end tags never come would cost it the square of the page's
+// size; it stops comparing once it has walked 64 times the page's size
+// (real pages, whose texts end soon, never come near that), on pages of
+// every size.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "html/html_scanner.h"
 
 namespace {
 
-constexpr size_t kCheckedSize = 2048;
-
 bool TakesText(uint32_t id) {
   return id == kHtmlTitle || id == kHtmlAnchor || (id >= kHtmlH1 && id <= kHtmlH6);
 }
 
-// The text from `from` up to the tag `endTagId`, read forward with a scanner
-// of its own: the bytes before each tag are the text, collapsed as it goes.
-std::string PlainText(const std::string& bytes, size_t from, uint32_t endTagId) {
-  const std::string page = bytes.substr(from);
-  HtmlSource rest(page);
-  CHtmlScanner reader;
+// A tag as the walk met it: where its "<" stands (the file's end for the
+// last one, which is the end of the file) and where reading went on.
+struct Tag {
+  size_t start;
+  size_t end;
+  uint32_t id;
+};
+
+// A text the scanner gave, after the tag of that index.
+struct Text {
+  size_t tag;
+  uint32_t endTagId;
   std::string text;
-  for (;;) {
-    const size_t start = rest.Position();
-    const size_t open = page.find('<', start);
-    const size_t end = open == std::string::npos ? page.size() : open;
-    for (size_t i = start; i < end && text.size() < CHtmlScanner::kMaxText; ++i) {
-      char c = page[i];
-      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-      if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
-      text.push_back(c);
-    }
-    if (text.size() >= CHtmlScanner::kMaxText) break;
-    const uint32_t id = reader.NextTag(rest);
-    if (id == endTagId || id == kHtmlEndOfFile) break;
+};
+
+void AppendCollapsed(std::string& text, const std::string& bytes, size_t from, size_t to) {
+  for (size_t i = from; i < to && text.size() < CHtmlScanner::kMaxText; ++i) {
+    char c = bytes[i];
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
+    text.push_back(c);
   }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  CHtmlScanner::DecodeEntities(text);
-  return text;
 }
 
 }  // namespace
@@ -47,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   HtmlSource source(bytes);
   CHtmlScanner scanner;
+  std::vector<Tag> tags;
+  std::vector<Text> texts;
   for (;;) {
     const size_t before = source.Position();
     const uint32_t id = scanner.NextTag(source);
@@ -55,13 +61,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const auto value = scanner.GetAttr(attr);
       if (value && value->size() > CHtmlScanner::kMaxToken) std::abort();
     }
+    const size_t open = bytes.find('<', before);
+    tags.push_back({open == std::string::npos ? bytes.size() : open, source.Position(), id});
     if (id == kHtmlEndOfFile) break;
     if (!TakesText(id)) continue;
     const size_t position = source.Position();
-    const std::string text = scanner.GetText(source, kHtmlEndTag + id);
+    std::string text = scanner.GetText(source, kHtmlEndTag + id);
     if (source.Position() != position || text.size() > CHtmlScanner::kMaxText) std::abort();
-    if (size <= kCheckedSize && text != PlainText(bytes, position, kHtmlEndTag + id)) std::abort();
+    texts.push_back({tags.size() - 1, kHtmlEndTag + id, std::move(text)});
   }
+
+  uint64_t walked = 0;
+  const uint64_t budget = 64 * uint64_t(size) + 4096;
+  for (const Text& given : texts) {
+    std::string plain;
+    size_t from = tags[given.tag].end;
+    for (size_t next = given.tag + 1; next < tags.size(); ++next) {
+      walked += tags[next].start - from + 1;
+      AppendCollapsed(plain, bytes, from, tags[next].start);
+      if (plain.size() >= CHtmlScanner::kMaxText) break;
+      if (tags[next].id == given.endTagId || tags[next].id == kHtmlEndOfFile) break;
+      from = tags[next].end;
+    }
+    if (walked > budget) break;
+    while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+    CHtmlScanner::DecodeEntities(plain);
+    if (plain != given.text) std::abort();
+  }
+
   std::string decoded = bytes;
   CHtmlScanner::DecodeEntities(decoded);
   if (decoded.size() > bytes.size()) std::abort();

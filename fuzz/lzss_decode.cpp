@@ -1,6 +1,6 @@
 // Decodes arbitrary bytes as an LZSS body: the output stays within what the
-// input can code, codes back to itself, and reads the same through a
-// compressed record file.
+// input can code, and reads the same through a compressed record file.
+// (Coding back and forth is the round-trip target's.)
 #include <unistd.h>
 
 #include <cstdint>
@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Folder folder;
   const std::vector<uint8_t> plain = LzssDecode(data, size);
   Check(plain.size() * 17 <= size * 144);  // 8 matches of 18 bytes per 17 bytes
-  const std::vector<uint8_t> coded = LzssEncode(plain.data(), plain.size());
-  Check(LzssDecode(coded.data(), coded.size()) == plain);
 
   const std::string path = folder.path + "/body.vtl";
   std::FILE* out = std::fopen(path.c_str(), "wb");

@@ -1,13 +1,19 @@
-// Feeds arbitrary references to the URL parser and resolver. The first byte
-// chooses the base and the default file; the rest is the reference.
+// Feeds arbitrary references to the URL parser and resolver, ownerless and
+// through a URL table and its string pool, as page analysis does. The first
+// byte chooses the base and the default file; the rest is the reference.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "document/record_file.h"
+#include "model/string_pool.h"
+#include "platform/folders.h"
 #include "url/url.h"
+#include "url/url_table.h"
 
 namespace {
 
@@ -29,8 +35,59 @@ bool HasDotSegment(std::string_view path) {
   }
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+void Check(bool ok, int line) {
+  if (ok) return;
+  std::fprintf(stderr, "url_parser.cpp:%d: check failed\n", line);
+  std::abort();
+}
+#define CHECK(ok) Check((ok), __LINE__)
+
+// Whether the text, parsed on its own, gives a password.
+bool HasPassword(const std::string& text) {
+  CUrl url;
+  return url.Parse(text.c_str(), nullptr, nullptr) == &url && url.Password();
+}
+
+std::string Text(const char* text) { return text ? std::string(text) + "|" : std::string("-"); }
+
+// Every text of a URL, and its flags and scheme id.
+std::string Parts(const CUrl& url) {
+  return Text(url.CanonicalText()) + Text(url.GivenText()) + Text(url.Scheme()) +
+         Text(url.User()) + Text(url.Host()) + Text(url.Port()) + Text(url.Directory()) +
+         Text(url.File()) + Text(url.Query()) + Text(url.Fragment()) +
+         std::to_string(url.Flags()) + "/" + std::to_string(url.SchemeId());
+}
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    std::atexit(RemovePrivateTempFolder);
+    return PrivateTempFolder();
+  }();
+  return folder;
+}
+
+// The URL's record written with every field and read back into a URL of
+// the same table.
+void ExpectRecordRoundTrip(const CObjectUrl& url, CUrlTable& table) {
+  const std::string path = Folder() + "url.rec";
+  const FieldPresent every = [](int) { return true; };
+  {
+    RecordFile out;
+    CHECK(out.Open(path.c_str(), "w") == kRfOk);
+    CHECK(url.Write(out, every) == 0);
+    CHECK(out.Close() == kRfOk);
+  }
+  RecordFile in;
+  CHECK(in.Open(path.c_str(), "r") == kRfOk);
+  CObjectUrl read(&table);
+  CHECK(read.Read(in, every) == 0);
+  CHECK(in.BytesLeft() == 0);
+  CHECK(read.Password() == nullptr);  // never in a record
+  CHECK(std::string(read.CanonicalText() ? read.CanonicalText() : "") ==
+        (url.CanonicalText() ? url.CanonicalText() : ""));
+  CHECK(read.contentKind == url.contentKind && read.status == url.status);
+  CHECK(std::string(read.MimeText() ? read.MimeText() : "") ==
+        (url.RecordedMimeText() ? url.RecordedMimeText() : ""));
 }
 
 }  // namespace
@@ -48,22 +105,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const char* defaultFile = choice & 0x40 ? "index.html" : nullptr;
 
+  // What a map keeps of the reference as written never holds a password.
+  const std::string kept = ReferenceWithoutPassword(text);
+  CHECK(kept.size() <= text.size());
+  CHECK(ReferenceWithoutPassword(kept) == kept);
+  CHECK(!HasPassword(kept));
+
   CObjectUrl url;
   CUrl* result = url.Parse(text.c_str(), base.get(), defaultFile);
+
+  // The same reference through a URL table: registered once, with the same
+  // parts, its texts in the table's pool.
+  StringPool pool;
+  CUrlTable table(&pool);
+  auto first = std::make_unique<CObjectUrl>(&table);
+  CUrl* registered = first->Parse(text.c_str(), base.get(), defaultFile);
+  CHECK((registered == nullptr) == (result == nullptr));
   if (!result) return 0;
-  Check(result == &url);
+  CHECK(result == &url);
+  CHECK(registered == first.get());
+  CHECK(Parts(*first) == Parts(url));
+  CHECK(first->contentKind == url.contentKind);
+  if (first->CanonicalText()) CHECK(pool.Find(first->CanonicalText()) == first->CanonicalText());
+  {
+    auto second = std::make_unique<CObjectUrl>(&table);
+    CHECK(second->Parse(text.c_str(), base.get(), defaultFile) == first.get());
+  }  // the second record goes; the first stays registered
+  CHECK(table.FindOrAdd(first.get()) == first.get());
+  ExpectRecordRoundTrip(*first, table);
+  first.reset();
+  auto third = std::make_unique<CObjectUrl>(&table);
+  CHECK(third->Parse(text.c_str(), base.get(), defaultFile) == third.get());
 
   // Resolution leaves no dot segment in a directory that starts at the root.
-  if (url.Directory() && url.Directory()[0] == '/') Check(!HasDotSegment(url.Directory()));
+  if (url.Directory() && url.Directory()[0] == '/') CHECK(!HasDotSegment(url.Directory()));
   // A local path never climbs out of its prefix.
   const std::string path = url.PathText("/srv/site", "index");
-  if (!path.empty()) Check(!HasDotSegment(path));
+  if (!path.empty()) {
+    CHECK(!HasDotSegment(path));
+    CHECK(path.compare(0, 10, "/srv/site/") == 0);
+  }
+  // No text of the URL holds a password, whatever it holds in memory.
+  CHECK(!HasPassword(url.GivenText()));
+  CHECK(!HasPassword(url.CanonicalText()));
 
   if (base) {
     (void)url.IsWithin(*base);
     (void)url.IsEqual(*base);
   }
   url.AddRedirect(text.c_str());
+  url.AddRedirect(text.c_str(), base.get());
   (void)url.Effective().CanonicalText();
   return 0;
 }

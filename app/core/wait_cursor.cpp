@@ -86,6 +86,11 @@ void CBusyCursorWatchdog::NoteCursor(Cursor cursor) {
   currentCursor_ = cursor;
 }
 
+std::vector<uint32_t> CBusyCursorWatchdog::ProgramWindows() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return programWindows_;
+}
+
 CBusyCursorWatchdog::Cursor CBusyCursorWatchdog::CurrentCursor() {
   std::lock_guard<std::mutex> guard(lock_);
   return currentCursor_;

@@ -71,6 +71,8 @@ class CBusyCursorWatchdog {
 
   void Shutdown();
 
+  // The program's windows as last published.
+  std::vector<uint32_t> ProgramWindows();
   // Passes of the thread that found the user-interface thread stalled (for
   // the program's tests).
   uint64_t StalledPasses() const { return stalledPasses_; }

@@ -3,6 +3,7 @@
 // main frame, and the arrow comes back when it returns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -15,7 +16,14 @@ namespace {
 using namespace gui;
 
 TEST(WaitCursor, ABlockedThreadShowsTheHourglassThenTheArrow) {
-  ASSERT_NE(OnUi([] { return CBusyCursorWatchdog::Active(); }), nullptr);
+  CBusyCursorWatchdog* watchdog = OnUi([] { return CBusyCursorWatchdog::Active(); });
+  ASSERT_NE(watchdog, nullptr);
+  // The watchdog knows the main frame from its pulses.
+  const unsigned long frame = XWindowOf(OnUi([] { return TheMainFrame(); }));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<uint32_t> windows = watchdog->ProgramWindows();
+    return std::find(windows.begin(), windows.end(), frame) != windows.end();
+  }));
   const CursorPicture arrow = ArrowCursor();
   std::atomic<bool> seen{false}, blocked{false}, done{false};
   Post([&] {

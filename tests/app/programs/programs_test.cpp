@@ -69,7 +69,6 @@ TEST_P(Programs, StartShowTheirWindowsAndEndAtTheClose) {
     return MainWindow(run).has_value() && (!edition.splash || splashSeen);
   })) << "the windows did not come";
   const XWindowInfo main = *MainWindow(run);
-  SaveScreenshot(x.Display(), main.id, "main");
   EXPECT_GE(main.width, 300);
   EXPECT_GE(main.height, 200);
 
@@ -90,6 +89,7 @@ TEST_P(Programs, StartShowTheirWindowsAndEndAtTheClose) {
   }
   // Only the main window is left.
   ASSERT_EQ(client->WindowsOf(run.Pid()).size(), 1u);
+  SaveScreenshot(x.Display(), main.id, "main");
 
   client->Close(main.id);
   EXPECT_EQ(run.WaitForExit(), 0);

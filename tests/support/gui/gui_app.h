@@ -8,7 +8,8 @@
 // the process scratch configuration, cache and runtime folders under
 // <build>/gui-runs/<binary>/, makes the application object of the edition
 // in $ORVALE_TEST_EDITION (default 0) and runs its OnInit (main frame
-// shown, engine started, services installed). The user-interface thread
+// shown, engine started, services installed). A failed wx assertion fails
+// the running test. The scratch folders go at the end. The user-interface thread
 // then runs the event loop, and the tests run on a thread of their own, so
 // that a test can act and look while the program is busy (a fetch that
 // waits, a blocked handler). At the end the main loop is left and OnExit

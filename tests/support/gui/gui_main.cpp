@@ -1,6 +1,7 @@
 // The main() of in-process desktop tests (see gui_app.h).
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 
 #include <X11/Xlib.h>
@@ -22,13 +23,12 @@ void Install(PrivateXServer* server, CFenwoldApp* application);
 
 namespace {
 
-// Scratch folders of this process under the build tree, and a short
-// runtime folder under /tmp.
-void UseScratchFolders(const char* argv0) {
+// Scratch folders of this process under the build tree (answered, to be
+// removed at the end), and a short runtime folder under /tmp.
+std::string UseScratchFolders(const char* argv0) {
   namespace fs = std::filesystem;
   const std::string binary = fs::path(argv0).filename().string();
-  const std::string test = ::testing::GTEST_FLAG(filter);
-  std::string name = binary + "-" + std::to_string(::getpid());
+  const std::string name = binary + "-" + std::to_string(::getpid());
   const fs::path base = fs::path(ORVALE_BINARY_DIR) / "gui-runs" / name;
   std::error_code ignored;
   fs::remove_all(base, ignored);
@@ -39,7 +39,15 @@ void UseScratchFolders(const char* argv0) {
   ::unsetenv("SYSTEMROOT");
   static char runtime[] = "/tmp/orv-XXXXXX";
   if (::mkdtemp(runtime)) ::setenv("XDG_RUNTIME_DIR", runtime, 1);
-  (void)test;
+  return base.string();
+}
+
+// A failed wx assertion fails the running test instead of showing a dialog.
+void ReportAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+  ADD_FAILURE() << "wx assertion failed at " << file.utf8_str() << ":" << line << " in "
+                << function.utf8_str() << ": " << condition.utf8_str() << " "
+                << message.utf8_str();
 }
 
 }  // namespace
@@ -58,7 +66,8 @@ int main(int argc, char** argv) {
   ::setenv("GDK_BACKEND", "x11", 1);
   ::setenv("NO_AT_BRIDGE", "1", 1);
   ::unsetenv("WAYLAND_DISPLAY");
-  UseScratchFolders(argv[0]);
+  const std::string scratch = UseScratchFolders(argv[0]);
+  wxSetAssertHandler(ReportAssert);
 
   const char* editionText = std::getenv("ORVALE_TEST_EDITION");
   const int edition = editionText ? std::atoi(editionText) : 0;
@@ -90,9 +99,8 @@ int main(int argc, char** argv) {
   application->OnExit();
   tests.join();
   wxEntryCleanup();
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime, ignored);
-  }
+  std::error_code ignored;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) std::filesystem::remove_all(runtime, ignored);
+  std::filesystem::remove_all(scratch, ignored);
   return result;
 }

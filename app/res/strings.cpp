@@ -14,6 +14,10 @@ constexpr StringRow kStrings[] = {
     {ids::kSplashLine2, "Copyright \xC2\xA9 Orvale"},
     {ids::kSplashLine3, "Maps a site as its links show it"},
     {ids::kReady, "Ready"},
+    {ids::kTreeWindowFull, "Window Full -- Too Many Nodes"},
+    {ids::kTreeWindowFullCaption, "ERROR"},
+    {ids::kTreeNoRoute, "Can't find object LINK points to!"},
+    {ids::kTreeNoRouteCaption, "Orvale"},
 };
 
 }  // namespace

@@ -337,12 +337,14 @@ int CMapTreeCtrl::RefreshItem(NodeItem item, CNodeItemRecord record) {
     if (SetItemText(item, static_cast<int>(record.LabelText.size()), record.LabelText.c_str(), 0))
       return -1;
   }
+  // Pictures and colour are compared with what the item shows (a fill
+  // may have stored a button it did not show).
   record.ButtonPicture = ButtonOf(record);
-  if (record.ButtonPicture != shown->ButtonPicture && SetItemAttribute(item, 0, record.ButtonPicture, 0))
+  if (record.ButtonPicture != ItemButton(item) && SetItemAttribute(item, 0, record.ButtonPicture, 0))
     return -1;
   ComputeBitmapCode(record);
   record.IconPicture = IconOf(record);
-  if (record.IconPicture != shown->IconPicture && SetItemAttribute(item, 1, record.IconPicture, 0))
+  if (record.IconPicture != ItemIcon(item) && SetItemAttribute(item, 1, record.IconPicture, 0))
     return -1;
   // The link test of the colour is the shown item's own.
   CNodeItemRecord probe = record;
@@ -353,7 +355,7 @@ int CMapTreeCtrl::RefreshItem(NodeItem item, CNodeItemRecord record) {
   linkOnly.EntryObject = probe.EntryObject;
   if (NodeTextColour(linkOnly) != 0) record.bLinkItem = 1;
   record.Colour = NodeTextColour(probe);
-  if (record.Colour != shown->Colour) SetItemColor(item, record.Colour);
+  if (record.Colour != ItemColour(item)) SetItemColor(item, record.Colour);
   return SetItemData(item, kItemRecordSize, &record) ? -1 : 0;
 }
 

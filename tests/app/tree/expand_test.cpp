@@ -15,13 +15,6 @@ namespace {
 using namespace gui;
 using namespace treetest;
 
-PAGE* PageAt(SITE& site, const std::string& url) {
-  for (PAGE* page : site.Pages)
-    if (page->ObjectURL && page->ObjectURL->CanonicalText() && url == page->ObjectURL->CanonicalText())
-      return page;
-  return nullptr;
-}
-
 // The labels the engine lists under a page, in its order.
 std::vector<std::string> EngineLabels(PAGE* page) {
   std::vector<std::string> labels;
@@ -153,6 +146,7 @@ TEST_F(Expanding, WhileASlowPageIsFetchedASecondExpansionBeepsACloseIsRefusedAnd
     EXPECT_EQ(OnUi([&] { return int(slowPage->bDynamic); }), 1);
     EXPECT_EQ(OnUi([&] { return tree->GetFirstChild(slowItem); }), 0u);
     EXPECT_TRUE(OnUi([&] { return tree->IsValid(slowItem); }));
+    EXPECT_EQ(OnUi([&] { return tree->SelectedItems().size(); }), 1u);
   }
   EXPECT_TRUE(boxes.SeenBoxes().empty());
 

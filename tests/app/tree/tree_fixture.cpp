@@ -81,6 +81,8 @@ std::vector<Row> Rows(CMapTreeCtrl& tree) {
   return rows;
 }
 
+void PrintTo(const Row& row, std::ostream* out) { *out << Describe({row}); }
+
 std::string Describe(const std::vector<Row>& rows) {
   std::ostringstream out;
   for (const Row& row : rows) {
@@ -254,8 +256,9 @@ TreeSite::TreeSite() {
   Serve(server, "/a.html",
         "<html><body><a href=\"a1.html\">A1</a> <a href=\"a2.html\">A2</a>"
         " <a href=\"index.html\">Home</a> <a href=\"b.html\">B from A</a></body></html>");
-  Serve(server, "/a1.html", "<html><body><a href=\"a11.html\">A11</a></body></html>");
-  Serve(server, "/a2.html", "<html><body>a2</body></html>");
+  Serve(server, "/a1.html",
+        "<html><body><a href=\"a11.html\">A11</a> <a href=\"b.html\">B from A1</a></body></html>");
+  Serve(server, "/a2.html", "<html><body><a href=\"index.html\">Home from A2</a></body></html>");
   Serve(server, "/a11.html", "<html><body><a href=\"a111.html\">A111</a></body></html>");
   Serve(server, "/a111.html", "<html><body>deep</body></html>");
   Serve(server, "/b.html",
@@ -280,6 +283,19 @@ size_t TreeSite::RequestsFor(const std::string& path) const {
   size_t count = 0;
   for (const RecordedRequest& request : server.Requests()) count += request.target == path;
   return count;
+}
+
+void ExploreTo(SITE& site, int levels) {
+  if (site.Explore(0, 0, levels, nullptr, nullptr, nullptr) != 1) return;
+  while (site.ExploreStep(true)) {
+  }
+}
+
+PAGE* PageAt(SITE& site, const std::string& url) {
+  for (PAGE* page : site.Pages)
+    if (page->ObjectURL && page->ObjectURL->CanonicalText() && url == page->ObjectURL->CanonicalText())
+      return page;
+  return nullptr;
 }
 
 OwnedMap NewMapOf(const std::string& homeUrl) {

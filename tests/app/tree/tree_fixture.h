@@ -13,6 +13,7 @@
 #include <wx/mdi.h>
 
 #include <atomic>
+#include <ostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -92,6 +93,7 @@ struct Row {
            entry == other.entry && showSource == other.showSource && linkItem == other.linkItem;
   }
 };
+void PrintTo(const Row& row, std::ostream* out);
 // Every row in order (UI thread).
 std::vector<Row> Rows(CMapTreeCtrl& tree);
 std::string Describe(const std::vector<Row>& rows);
@@ -171,5 +173,9 @@ struct OwnedMap {
   std::unique_ptr<SITE> site;
 };
 OwnedMap NewMapOf(const std::string& homeUrl);
+// Explores `site` from its home page down to `levels` levels (UI thread).
+void ExploreTo(SITE& site, int levels);
+// The page of `site` at `url` (canonical text), or null.
+PAGE* PageAt(SITE& site, const std::string& url);
 
 }  // namespace treetest

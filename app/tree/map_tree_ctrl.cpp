@@ -594,7 +594,8 @@ void CMapTreeCtrl::OnRButtonUp(wxMouseEvent& event) {
     event.Skip();
     return;
   }
-  wxMenu popup(kPopupTitle);
+  // The "XObject" menu; a popup shows no title.
+  wxMenu popup;
   std::vector<wxMenu*> open{&popup};
   std::vector<int> left{-1};  // entries still to add to each open menu
   for (const PopupRow& row : kPopupRows) {

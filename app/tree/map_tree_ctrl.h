@@ -99,9 +99,6 @@ class CMapTreeCtrl : public CNodeCtrl {
   int PictureOfBitmap(int bitmapId) const;
   int BitmapOfPicture(int pictureId) const;
 
-  // The right button's menu (its title; the commands go to the main frame).
-  static constexpr const char* kPopupTitle = "XObject";
-
  private:
   void OnRButtonUp(wxMouseEvent& event);
   // FillChildren; false when the control ran out of room.

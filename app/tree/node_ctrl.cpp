@@ -20,6 +20,8 @@ constexpr int kMargin = 4;
 constexpr int kIndent = 25;
 constexpr int kLabelGap = 4;
 constexpr int kLabelPad = 2;  // around the text inside its rectangle
+// The box of a button picture, centred in it.
+constexpr int kButtonBox = 11;
 // The margin of a printed page, in screen pixels (half an inch at 96 dpi).
 constexpr int kPrintMargin = 48;
 
@@ -880,14 +882,23 @@ void CNodeCtrl::DrawRow(wxDC& dc, int row, int y, int xOffset, int clientWidth, 
   auto column = [&](int level) { return kMargin + level * kIndent + kIndent / 2 - xOffset; };
   auto onScreen = [&](int x) { return x >= -kIndent && x <= clientWidth + kIndent; };
 
+  // The pictures first: printed ones are opaque, and the lines are drawn
+  // round the button's box, never under or over it.
+  const int pictureY0 = y + (rowHeight_ - pictureSize_[0].y) / 2;
+  const int pictureY1 = y + (rowHeight_ - pictureSize_[1].y) / 2;
+  DrawPicture(dc, node.button, node.first >= 0, buttonX, pictureY0, forPrint);
+  DrawPicture(dc, node.icon, false, iconX, pictureY1, forPrint);
+
   // The connecting lines: the item's own, from its sibling above to the
   // one below, then every ancestor's that has a sibling further down.
   const int ownX = column(depth);
+  const int gap = node.button ? kButtonBox / 2 + 1 : 0;
   if (onScreen(ownX)) {
     dc.SetPen(wxPen(lineColours_[depth % 4]));
     const bool firstTop = node.parent < 0 && node.prev < 0;
-    dc.DrawLine(ownX, firstTop ? mid : y, ownX, node.next >= 0 ? bottom : mid + 1);
-    dc.DrawLine(ownX, mid, iconX, mid);
+    if (!firstTop && y < mid - gap) dc.DrawLine(ownX, y, ownX, mid - gap);
+    if (node.next >= 0 && mid + gap < bottom) dc.DrawLine(ownX, mid + gap + 1, ownX, bottom);
+    if (ownX + gap < iconX) dc.DrawLine(ownX + gap + 1, mid, iconX, mid);
   }
   int level = depth - 1;
   for (int32_t a = node.parent; a >= 0 && level >= 0; a = nodes_[static_cast<size_t>(a)].parent, --level) {
@@ -899,11 +910,6 @@ void CNodeCtrl::DrawRow(wxDC& dc, int row, int y, int xOffset, int clientWidth, 
       dc.DrawLine(x, y, x, bottom);
     }
   }
-
-  const int pictureY0 = y + (rowHeight_ - pictureSize_[0].y) / 2;
-  const int pictureY1 = y + (rowHeight_ - pictureSize_[1].y) / 2;
-  DrawPicture(dc, node.button, node.first >= 0, buttonX, pictureY0, forPrint);
-  DrawPicture(dc, node.icon, false, iconX, pictureY1, forPrint);
 
   const wxString text = DisplayText(node);
   const int textWidth = TextWidth(node, dc);

@@ -4,11 +4,13 @@
 // item. The compiled-in pictures are the program's own, 25 x 25 and all
 // different.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include <set>
 
 #include "map_builder.h"
+#include "screenshots.h"
 #include "tree/tree_pictures.h"
 #include "tree_fixture.h"
 
@@ -332,6 +334,34 @@ TEST_F(TreeCases, EachKindOfItemHasItsTextColour) {
   EXPECT_EQ(hierarchy.linkItem, 1);
   EXPECT_EQ(hierarchy.colour, 0x000000u);
   Screenshot(tree, "colours");
+}
+
+TEST_F(TreeCases, APrintedPageShowsThePicturesOnWhite) {
+  OnUi([&] {
+    ShowLinks(*b.site);
+    ShowRoutes(*b.site);
+    return 0;
+  });
+  Show();
+  const std::string path = ScreenshotFolder() + "/TreeCases.APrintedPageShowsThePicturesOnWhite-page-1.png";
+  OnUi([&] {
+    wxBitmap paper(500, 700);
+    wxMemoryDC dc(paper);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    EXPECT_EQ(tree->BeginPrint(&dc, 0, 0), 1);
+    tree->PrintPage(nullptr, &dc, 1, 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = paper.ConvertToImage();
+    // The home page's icon, where the first row's icon stands, is drawn.
+    int dark = 0;
+    for (int x = 48 + 4 + 25; x < 48 + 4 + 50; ++x)
+      for (int y = 48; y < 48 + tree->RowHeight(); ++y)
+        dark += image.GetRed(x, y) < 128;
+    EXPECT_GT(dark, 20);
+    paper.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return 0;
+  });
 }
 
 }  // namespace

@@ -139,10 +139,12 @@ void AwaitDoubleClickTime() {
   WaitFor([&] { return std::chrono::steady_clock::now() >= due; });
 }
 
-void ClickItem(CMapTreeCtrl* tree, NodeItem item, Part part) {
-  ClickAt(PointOf(tree, item, part));
+void ClickPoint(wxPoint screen) {
+  ClickAt(screen);
   lastClick = std::chrono::steady_clock::now();
 }
+
+void ClickItem(CMapTreeCtrl* tree, NodeItem item, Part part) { ClickPoint(PointOf(tree, item, part)); }
 
 void DoubleClickItem(CMapTreeCtrl* tree, NodeItem item, Part part) {
   MovePointerTo(PointOf(tree, item, part));

@@ -107,6 +107,8 @@ enum class Part { kButton, kIcon, kLabel, kRight };
 // The screen point of an item's part (the item is brought into view).
 wxPoint PointOf(CMapTreeCtrl* tree, NodeItem item, Part part);
 void ClickItem(CMapTreeCtrl* tree, NodeItem item, Part part);
+// A click at a screen point (noted for AwaitDoubleClickTime).
+void ClickPoint(wxPoint screen);
 void DoubleClickItem(CMapTreeCtrl* tree, NodeItem item, Part part);
 void RightClickAt(wxPoint screen);
 // Two clicks at one place within the toolkit's double-click time make a

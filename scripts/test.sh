@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the ordinary build (the desktop
 # tests among them, each test process on an Xvfb of its own), the engine
-# tests and the wait-cursor watchdog's again under AddressSanitizer and
-# UBSan, and a short run of each fuzz target.
+# tests, the wait-cursor watchdog's and the map tree's again under
+# AddressSanitizer and UBSan, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -51,6 +51,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_ctest build/asan -L engine --timeout 600
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_ctest build/asan -R '^Watchdog\.' --timeout 600
+# The map tree's tests in the real program: leaks of the toolkit's font
+# library and wx's class checks are the libraries', not the program's.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/app/lsan_gui.supp" \
+  UBSAN_OPTIONS="print_stacktrace=1:suppressions=$root/tests/app/ubsan_gui.supp" \
+  run_ctest build/asan -L tree --timeout 600
 
 if [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

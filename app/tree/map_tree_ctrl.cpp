@@ -575,15 +575,24 @@ long CMapTreeCtrl::OnToggleRequest() {
 }
 
 long CMapTreeCtrl::OnItemDoubleClicked() {
-  const CNodeItemRecord* record = GetItemData(GetCurrentItem());
-  if (!record) return 0;
-  SetCurrentObject(ObjectOfRecord(*record));
-  const long part = Ordinal164();
-  if (part == -1 || part == 1) {
-    if (MapObject* object = CurrentObject()) object->OpenInBrowser(0);
+  try {
+    const CNodeItemRecord* record = GetItemData(GetCurrentItem());
+    if (!record) return 0;
+    SetCurrentObject(ObjectOfRecord(*record));
+    const long part = Ordinal164();
+    if (part == -1 || part == 1) {
+      // Opening may fetch a copy: not while a page is being fetched.
+      if (filling_) {
+        TreeBeep(440, 100);
+        return 0;
+      }
+      if (MapObject* object = CurrentObject()) object->OpenInBrowser(0);
+      return 0;
+    }
+    return OnToggleRequest();
+  } catch (const std::bad_alloc&) {
     return 0;
   }
-  return OnToggleRequest();
 }
 
 long CMapTreeCtrl::OnNotification4BE() { return 0; }

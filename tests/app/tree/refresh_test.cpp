@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "document/save_filter.h"
+#include "filters/label_set.h"
 #include "tree/tree_pictures.h"
 #include "tree_fixture.h"
 
@@ -288,6 +289,106 @@ TEST_F(Refreshing, ExpandingToALevelOpensAnalysedPagesOnlyAndAsksForNothing) {
     Screenshot(window.tree, "level-" + std::to_string(c.depth));
   }
   EXPECT_EQ(site.server.Requests().size(), requests) << "expanding asked the server";
+}
+
+TEST_F(Refreshing, ExpandingFromHereOpensTheSelectedPageToTheDepthAsked) {
+  OwnedMap map = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
+  TreeWindow window;
+  CMapTreeCtrl& tree = *window.tree;
+  PAGE* a = nullptr;
+  PAGE* a1 = nullptr;
+  OnUi([&] {
+    ExploreTo(*map.site, 4);
+    ShowMap(tree, *map.site);
+    tree.ExpandToLevel(1);
+    a = PageAt(*map.site, site.Url("/a.html"));
+    a1 = PageAt(*map.site, site.Url("/a1.html"));
+    return 0;
+  });
+  const NodeItem item = OnUi([&] { return ItemOf(tree, a); });
+  struct Case {
+    int depth;
+    bool a1Open;
+  } cases[] = {{1, false}, {2, true}, {0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    OnUi([&] {
+      tree.SelectItem(tree.GetFirstSelected(), 0);
+      tree.SelectItem(item, 1);
+      tree.ExpandFromHere(c.depth);
+      return 0;
+    });
+    EXPECT_EQ(OnUi([&] { return ChildLabels(tree, item); }), (std::vector<std::string>{"A1", "A2"}));
+    EXPECT_EQ(OnUi([&] { return tree.GetFirstChild(ItemOf(tree, a1)) != 0; }), c.a1Open);
+    EXPECT_TRUE(OnUi([&] { return tree.IsSelected(item); }));
+  }
+  Screenshot(window.tree, "from-here");
+}
+
+TEST_F(Refreshing, LabelsFollowTheLabelSet) {
+  OwnedMap map = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
+  TreeWindow window;
+  CMapTreeCtrl& tree = *window.tree;
+  OnUi([&] {
+    ShowMap(tree, *map.site);
+    tree.ExpandToLevel(1);
+    return 0;
+  });
+  const NodeItem a = OnUi([&] { return ItemOf(tree, PageAt(*map.site, site.Url("/a.html"))); });
+  EXPECT_EQ(OnUi([&] { return std::string(tree.GetItemText(a)); }), "Section A");
+  const std::vector<NodeItem> before = OnUi([&] {
+    std::vector<NodeItem> items;
+    for (const Row& row : Rows(tree)) items.push_back(row.item);
+    return items;
+  });
+  OnUi([&] {
+    map.site->LabelSet.SetLabels(0x300, kLabelFullUrl, kLabelName, true);  // pages by their URL
+    tree.RefreshAllText();
+    return 0;
+  });
+  EXPECT_EQ(OnUi([&] { return std::string(tree.GetItemText(a)); }), site.Url("/a.html"));
+  EXPECT_EQ(OnUi([&] { return std::string(tree.GetItemData(a)->LabelText); }), site.Url("/a.html"));
+  const std::vector<NodeItem> after = OnUi([&] {
+    std::vector<NodeItem> items;
+    for (const Row& row : Rows(tree)) items.push_back(row.item);
+    return items;
+  });
+  EXPECT_EQ(after, before) << "labels were refreshed by making items again";
+  Screenshot(window.tree, "urls");
+}
+
+TEST_F(Refreshing, TheCurrentObjectGoesWithTheWindowOfItsMap) {
+  OwnedMap first = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
+  OwnedMap second = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
+  auto one = std::make_unique<TreeWindow>("one");
+  TreeWindow two("two");
+  EXPECT_EQ(CMapTreeCtrl::SharedCount(), 2);
+  OnUi([&] {
+    ShowMap(*one->tree, *first.site);
+    ShowMap(*two.tree, *second.site);
+    return 0;
+  });
+  struct Case {
+    const char* name;
+    std::function<void()> end;  // of window one
+    MapObject* current;
+    bool cleared;
+  } cases[] = {
+      {"the other map's object stays", [&] { one->tree->DeleteAllItems(); }, second.site->HomePage, false},
+      {"emptied", [&] { one->tree->DeleteAllItems(); }, first.site->HomePage, true},
+      {"destroyed", [&] { one.reset(); }, first.site->HomePage, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnUi([&] {
+      if (one) ShowMap(*one->tree, *first.site);
+      CMapTreeCtrl::SetCurrentObject(c.current);
+      return 0;
+    });
+    c.end();
+    EXPECT_EQ(OnUi([] { return CMapTreeCtrl::CurrentObject(); }), c.cleared ? nullptr : c.current);
+  }
+  EXPECT_EQ(CMapTreeCtrl::SharedCount(), 1);
 }
 
 }  // namespace

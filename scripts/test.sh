@@ -56,7 +56,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS="suppressions=$root/tests/app/lsan_gui.supp" \
   UBSAN_OPTIONS="print_stacktrace=1:suppressions=$root/tests/app/ubsan_gui.supp" \
-  run_ctest build/asan -L tree --timeout 600
+  run_ctest build/asan -L gui -R '^Tree' --timeout 600
 
 if [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -101,8 +101,7 @@ uint32_t NodeTextColour(const CNodeItemRecord& record) {
   if (record.bBetweenSites) colour = 0xFF0000;
   if (record.bLinkItem) {
     const MapObject* entry = record.EntryObject;
-    const bool firstDiscovery = entry && IsLinkKind(entry->ObjectType) &&
-                                entry->ObjectType == kKindLinkFirstDiscovery;
+    const bool firstDiscovery = entry && entry->ObjectType == kKindLinkFirstDiscovery;
     if (!firstDiscovery) colour = 0x208010;
   }
   if (record.bNotLoaded) colour = 0x0000FF;
@@ -937,7 +936,7 @@ void CNodeCtrl::OnPaint(wxPaintEvent&) {
   ++paints_;
   if (rowsDirty_) RebuildRows();
   const wxSize client = GetClientSize();
-  dc.SetBackground(wxBrush(GetBackgroundColour().IsOk() ? *wxWHITE : *wxWHITE));
+  dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
   dc.SetFont(controlFont_);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

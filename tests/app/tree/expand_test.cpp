@@ -27,7 +27,7 @@ std::vector<std::string> EngineLabels(PAGE* page) {
   return labels;
 }
 
-class Expanding : public ::testing::Test {
+class TreeExpanding : public ::testing::Test {
  protected:
   TreeSite site;
   OwnedMap map = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
@@ -35,7 +35,7 @@ class Expanding : public ::testing::Test {
   CMapTreeCtrl* tree = window.tree;
 };
 
-TEST_F(Expanding, TheHomePagesButtonShowsItsChildrenInTheEnginesOrder) {
+TEST_F(TreeExpanding, TheHomePagesButtonShowsItsChildrenInTheEnginesOrder) {
   ASSERT_TRUE(map.site && map.site->HomePage);
   OnUi([&] {
     ShowEveryType(*map.site);
@@ -70,7 +70,7 @@ TEST_F(Expanding, TheHomePagesButtonShowsItsChildrenInTheEnginesOrder) {
   EXPECT_EQ(OnUi([&] { return int(map.site->HomePage->bIsOpen); }), 0);
 }
 
-TEST_F(Expanding, APageNotAnalysedIsFetchedWhenItsItemIsExpanded) {
+TEST_F(TreeExpanding, APageNotAnalysedIsFetchedWhenItsItemIsExpanded) {
   OnUi([&] {
     ShowMap(*tree, *map.site);
     tree->ExpandToLevel(1);
@@ -94,7 +94,7 @@ TEST_F(Expanding, APageNotAnalysedIsFetchedWhenItsItemIsExpanded) {
   Screenshot(tree, "filled");
 }
 
-TEST_F(Expanding, WhileASlowPageIsFetchedASecondExpansionBeepsACloseIsRefusedAndEscapeCancels) {
+TEST_F(TreeExpanding, WhileASlowPageIsFetchedASecondExpansionBeepsACloseIsRefusedAndEscapeCancels) {
   TestRoute slow;
   slow.body = "<html><body><a href=\"b1.html\">late</a></body></html>";
   slow.delayMs = 10000;  // far longer than the test takes to cancel it
@@ -156,7 +156,7 @@ TEST_F(Expanding, WhileASlowPageIsFetchedASecondExpansionBeepsACloseIsRefusedAnd
   EXPECT_EQ(OnUi([&] { return ChildLabels(*tree, slowItem); }), std::vector<std::string>{"late"});
 }
 
-TEST_F(Expanding, APageThatIsNotThereTurnsRedAndHasNoChildren) {
+TEST_F(TreeExpanding, APageThatIsNotThereTurnsRedAndHasNoChildren) {
   OnUi([&] {
     ShowMap(*tree, *map.site);
     tree->ExpandToLevel(1);

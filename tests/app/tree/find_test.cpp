@@ -20,7 +20,7 @@ using namespace treetest;
 
 // home > level2 > level3 > level4 > level5, each page with a sibling, and
 // an orphan whose parent page does not link it.
-class Finding : public ::testing::Test {
+class TreeFinding : public ::testing::Test {
  protected:
   void SetUp() override {
     OnUi([&] {
@@ -57,7 +57,7 @@ class Finding : public ::testing::Test {
   CMapTreeCtrl* tree = window.tree;
 };
 
-TEST_F(Finding, RevealingAnObjectFourLevelsDownAddsOnlyItsRoute) {
+TEST_F(TreeFinding, RevealingAnObjectFourLevelsDownAddsOnlyItsRoute) {
   ASSERT_EQ(Shown().size(), 1u) << "the tree is not collapsed";
   const std::vector<uint8_t> openBefore = OnUi([&] {
     std::vector<uint8_t> open;
@@ -104,7 +104,7 @@ TEST_F(Finding, RevealingAnObjectFourLevelsDownAddsOnlyItsRoute) {
   EXPECT_EQ(Shown().size(), 5u);
 }
 
-TEST_F(Finding, AnObjectWithoutARouteIsReportedAndNothingChanges) {
+TEST_F(TreeFinding, AnObjectWithoutARouteIsReportedAndNothingChanges) {
   OnUi([&] {
     tree->RevealObject(chain[1]);
     return 0;
@@ -122,7 +122,7 @@ TEST_F(Finding, AnObjectWithoutARouteIsReportedAndNothingChanges) {
   EXPECT_EQ(Selected(), chain[1]);
 }
 
-TEST_F(Finding, ALinksTargetIsShownAsSeenFromTheLinksPage) {
+TEST_F(TreeFinding, ALinksTargetIsShownAsSeenFromTheLinksPage) {
   // The main route: the target's own item.
   LINK* mainRoute = OnUi([&] { return PAGE::FindLinkTo(chain[1]->Links[kLinksFirstDiscovery], chain[2]); });
   OnUi([&] {
@@ -164,7 +164,7 @@ TEST_F(Finding, ALinksTargetIsShownAsSeenFromTheLinksPage) {
   EXPECT_EQ(OnUi([&] { return tree->GetFirstSelected(); }), linkItem);
 }
 
-TEST_F(Finding, FindAndSelectFindsAShownObjectOnly) {
+TEST_F(TreeFinding, FindAndSelectFindsAShownObjectOnly) {
   OnUi([&] {
     tree->RevealObject(chain[3]);
     return 0;
@@ -176,7 +176,7 @@ TEST_F(Finding, FindAndSelectFindsAShownObjectOnly) {
   EXPECT_EQ(Selected(), chain[1]);
 }
 
-TEST_F(Finding, TheDomainBecomesTheDocumentsTitle) {
+TEST_F(TreeFinding, TheDomainBecomesTheDocumentsTitle) {
   OnUi([&] {
     tree->ShowDomainTitle();
     return 0;
@@ -185,7 +185,7 @@ TEST_F(Finding, TheDomainBecomesTheDocumentsTitle) {
 }
 
 // Echo texts: which page each selects.
-TEST(EchoedUrls, TheEchoedPageIsSelected) {
+TEST(TreeEchoes, TheEchoedPageIsSelected) {
   ScratchFolder scratch("tree-echo");
   const std::string folder = scratch.Path() + "/my site";
   std::filesystem::create_directories(folder);
@@ -274,7 +274,7 @@ TEST(EchoedUrls, TheEchoedPageIsSelected) {
 }
 
 // A results window.
-TEST(ResultsWindow, ASearchResultListShowsFlatInOrderAndAnEmptyOneShowsNothing) {
+TEST(TreeResults, ASearchResultListShowsFlatInOrderAndAnEmptyOneShowsNothing) {
   MapBuilder b;
   TreeWindow source("source");
   TreeWindow results("results");
@@ -341,7 +341,7 @@ TEST(ResultsWindow, ASearchResultListShowsFlatInOrderAndAnEmptyOneShowsNothing) 
 }
 
 // A control that takes only a few items.
-TEST(FullWindow, TheUserIsToldAndTheItemsSoFarStay) {
+TEST(TreeFull, TheUserIsToldAndTheItemsSoFarStay) {
   MapBuilder b;
   TreeWindow window;
   CMapTreeCtrl* tree = window.tree;
@@ -393,7 +393,7 @@ TEST(FullWindow, TheUserIsToldAndTheItemsSoFarStay) {
 }
 
 // A chain of pages deeper than any call stack.
-TEST(DeepMap, AChainOfAHundredThousandPagesIsWalkedWithoutRecursion) {
+TEST(TreeDeepMap, AChainOfAHundredThousandPagesIsWalkedWithoutRecursion) {
   MapBuilder b;
   TreeWindow window;
   CMapTreeCtrl* tree = window.tree;

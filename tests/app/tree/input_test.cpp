@@ -19,7 +19,7 @@ namespace {
 using namespace gui;
 using namespace treetest;
 
-class Input : public ::testing::Test {
+class TreeInput : public ::testing::Test {
  protected:
   void SetUp() override {
     OnUi([&] {
@@ -61,7 +61,7 @@ class Input : public ::testing::Test {
   CMapTreeCtrl* tree = window.tree;
 };
 
-TEST_F(Input, EachClickAndKeyDoesWhatItsPartSays) {
+TEST_F(TreeInput, EachClickAndKeyDoesWhatItsPartSays) {
   LaunchRecorder launcher;
   constexpr long kAny = 99;
   struct Case {
@@ -158,7 +158,7 @@ TEST_F(Input, EachClickAndKeyDoesWhatItsPartSays) {
   Screenshot(tree, "after");
 }
 
-TEST_F(Input, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
+TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
   Reset();
   struct Seen {
     wxString title;
@@ -240,7 +240,7 @@ TEST_F(Input, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
   });
 }
 
-TEST(ResultsInput, AClickInAResultsWindowTellsTheLinkedDocument) {
+TEST(TreeResultsInput, AClickInAResultsWindowTellsTheLinkedDocument) {
   MapBuilder b;
   TreeWindow window("results");
   CMapTreeCtrl* tree = window.tree;

@@ -85,7 +85,7 @@ std::vector<std::string> Texts(CNodeCtrl& ctrl) {
   return texts;
 }
 
-TEST(NodeCtrl, AHandleOfARemovedItemIsRefusedAndNeverGivenAgain) {
+TEST(TreeControl, AHandleOfARemovedItemIsRefusedAndNeverGivenAgain) {
   CtrlWindow window;
   CNodeCtrl& ctrl = *window.ctrl;
   OnUi([&] {
@@ -135,7 +135,7 @@ TEST(NodeCtrl, AHandleOfARemovedItemIsRefusedAndNeverGivenAgain) {
   });
 }
 
-TEST(NodeCtrl, ARecordPointerLivesAsLongAsItsItemThroughInsertsDeletesAndCollapses) {
+TEST(TreeControl, ARecordPointerLivesAsLongAsItsItemThroughInsertsDeletesAndCollapses) {
   CtrlWindow window;
   CNodeCtrl& ctrl = *window.ctrl;
   OnUi([&] {
@@ -171,7 +171,7 @@ TEST(NodeCtrl, ARecordPointerLivesAsLongAsItsItemThroughInsertsDeletesAndCollaps
   });
 }
 
-TEST(NodeCtrl, BlocksGoWhereTheyAreInsertedAndKeepToTheCapacity) {
+TEST(TreeControl, BlocksGoWhereTheyAreInsertedAndKeepToTheCapacity) {
   CtrlWindow window;
   CNodeCtrl& ctrl = *window.ctrl;
   OnUi([&] {
@@ -219,7 +219,7 @@ TEST(NodeCtrl, BlocksGoWhereTheyAreInsertedAndKeepToTheCapacity) {
   });
 }
 
-TEST(NodeCtrl, TheCallbackReachesTheFourHandlersAndNothingElse) {
+TEST(TreeControl, TheCallbackReachesTheFourHandlersAndNothingElse) {
   CtrlWindow window;
   CountingCtrl& ctrl = *window.ctrl;
   struct Case {
@@ -263,7 +263,7 @@ TEST(NodeCtrl, TheCallbackReachesTheFourHandlersAndNothingElse) {
   EXPECT_EQ(OnUi([&] { return ctrl.Ordinal164(); }), -1);
 }
 
-TEST(NodeCtrl, PrintingLaysTheRowsOutOnPagesOfTheDeviceContext) {
+TEST(TreeControl, PrintingLaysTheRowsOutOnPagesOfTheDeviceContext) {
   CtrlWindow window;
   CNodeCtrl& ctrl = *window.ctrl;
   const std::string folder = ScreenshotFolder();
@@ -275,7 +275,7 @@ TEST(NodeCtrl, PrintingLaysTheRowsOutOnPagesOfTheDeviceContext) {
   int previousA4 = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows");
-    const std::string path = folder + "/NodeCtrl.Printing-" + std::to_string(c.rows) + "-" +
+    const std::string path = folder + "/TreeControl.Printing-" + std::to_string(c.rows) + "-" +
                              std::to_string(int(c.paper)) + ".ps";
     const std::pair<int, int> printed = OnUi([&] {
       ctrl.DeleteAllItems();
@@ -327,7 +327,7 @@ TEST(NodeCtrl, PrintingLaysTheRowsOutOnPagesOfTheDeviceContext) {
     EXPECT_EQ(ctrl.PrintRowsPerPage(), (800 - 2 * 48) / ctrl.RowHeight());
     ctrl.PrintPage(&dc, &dc, 2, 0, 0);
     dc.SelectObject(wxNullBitmap);
-    paper.SaveFile(folder + "/NodeCtrl.Printing-page-2.png", wxBITMAP_TYPE_PNG);
+    paper.SaveFile(folder + "/TreeControl.Printing-page-2.png", wxBITMAP_TYPE_PNG);
     return 0;
   });
 }

@@ -47,12 +47,12 @@ std::string Duplicates(CMapTreeCtrl& tree) {
   return found;
 }
 
-class Refreshing : public ::testing::Test {
+class TreeRefreshing : public ::testing::Test {
  protected:
   TreeSite site;
 };
 
-TEST_F(Refreshing, ARefreshedTreeEqualsARebuiltOneAndKeepsItsItemsAndSelection) {
+TEST_F(TreeRefreshing, ARefreshedTreeEqualsARebuiltOneAndKeepsItsItemsAndSelection) {
   struct Display {
     const char* name;
     bool linksAndRoutes;
@@ -150,7 +150,7 @@ TEST_F(Refreshing, ARefreshedTreeEqualsARebuiltOneAndKeepsItsItemsAndSelection) 
   }
 }
 
-TEST_F(Refreshing, ASelfLinkShownAsLinkAndAsRouteKeepsBothItems) {
+TEST_F(TreeRefreshing, ASelfLinkShownAsLinkAndAsRouteKeepsBothItems) {
   OwnedMap map = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
   TreeWindow window;
   CMapTreeCtrl& tree = *window.tree;
@@ -184,7 +184,7 @@ TEST_F(Refreshing, ASelfLinkShownAsLinkAndAsRouteKeepsBothItems) {
   Screenshot(window.tree, "self-link");
 }
 
-TEST_F(Refreshing, TheExpandedStateGoesThroughASaveAndARead) {
+TEST_F(TreeRefreshing, TheExpandedStateGoesThroughASaveAndARead) {
   const std::string path = std::string(ORVALE_BINARY_DIR) + "/tree-expanded-state.vtl";
   std::vector<Row> shown;
   PAGE* a = nullptr;
@@ -244,7 +244,7 @@ TEST_F(Refreshing, TheExpandedStateGoesThroughASaveAndARead) {
   std::filesystem::remove(path);
 }
 
-TEST_F(Refreshing, ExpandingToALevelOpensAnalysedPagesOnlyAndAsksForNothing) {
+TEST_F(TreeRefreshing, ExpandingToALevelOpensAnalysedPagesOnlyAndAsksForNothing) {
   OwnedMap map = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
   TreeWindow window;
   CMapTreeCtrl& tree = *window.tree;
@@ -291,7 +291,7 @@ TEST_F(Refreshing, ExpandingToALevelOpensAnalysedPagesOnlyAndAsksForNothing) {
   EXPECT_EQ(site.server.Requests().size(), requests) << "expanding asked the server";
 }
 
-TEST_F(Refreshing, ExpandingFromHereOpensTheSelectedPageToTheDepthAsked) {
+TEST_F(TreeRefreshing, ExpandingFromHereOpensTheSelectedPageToTheDepthAsked) {
   OwnedMap map = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
   TreeWindow window;
   CMapTreeCtrl& tree = *window.tree;
@@ -325,7 +325,7 @@ TEST_F(Refreshing, ExpandingFromHereOpensTheSelectedPageToTheDepthAsked) {
   Screenshot(window.tree, "from-here");
 }
 
-TEST_F(Refreshing, LabelsFollowTheLabelSet) {
+TEST_F(TreeRefreshing, LabelsFollowTheLabelSet) {
   OwnedMap map = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
   TreeWindow window;
   CMapTreeCtrl& tree = *window.tree;
@@ -357,7 +357,7 @@ TEST_F(Refreshing, LabelsFollowTheLabelSet) {
   Screenshot(window.tree, "urls");
 }
 
-TEST_F(Refreshing, TheCurrentObjectGoesWithTheWindowOfItsMap) {
+TEST_F(TreeRefreshing, TheCurrentObjectGoesWithTheWindowOfItsMap) {
   OwnedMap first = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
   OwnedMap second = OnUi([&] { return NewMapOf(site.Url("/index.html")); });
   auto one = std::make_unique<TreeWindow>("one");

@@ -146,6 +146,7 @@ struct CNodeCtrl::Picture {
   wxBitmap normal;    // a single picture, or a button set's collapsed one
   wxBitmap expanded;  // a button set's expanded one
   bool buttonSet = false;
+  bool boxed = false;  // a button's box: the lines stop at its edge
   wxBitmap printNormal, printExpanded;  // made when first printed
 };
 
@@ -828,10 +829,11 @@ void CNodeCtrl::SetControlFont(const wxFont& font) {
   Changed();
 }
 
-int CNodeCtrl::AddPicture(int, int, const wxBitmap& bitmap, const wxBitmap&, int) {
+int CNodeCtrl::AddPicture(int, int, const wxBitmap& bitmap, const wxBitmap&, int underLines) {
   if (!bitmap.IsOk()) return -1;
   Picture picture;
   picture.normal = bitmap;
+  picture.boxed = underLines == 0;
   pictures_.push_back(picture);
   return static_cast<int>(pictures_.size());
 }
@@ -843,6 +845,7 @@ int CNodeCtrl::AddButtonPictures(int, int, const wxBitmap& collapsed, const wxBi
   picture.normal = collapsed;
   picture.expanded = expanded;
   picture.buttonSet = true;
+  picture.boxed = true;
   pictures_.push_back(picture);
   return static_cast<int>(pictures_.size());
 }
@@ -881,23 +884,30 @@ void CNodeCtrl::DrawRow(wxDC& dc, int row, int y, int xOffset, int clientWidth, 
   auto column = [&](int level) { return kMargin + level * kIndent + kIndent / 2 - xOffset; };
   auto onScreen = [&](int x) { return x >= -kIndent && x <= clientWidth + kIndent; };
 
-  // The pictures first: printed ones are opaque, and the lines are drawn
-  // round the button's box, never under or over it.
+  // Printed pictures are opaque: on paper they come first and the lines
+  // after them, stopping at a boxed button's edge; on the screen the lines
+  // come first and the pictures over them.
   const int pictureY0 = y + (rowHeight_ - pictureSize_[0].y) / 2;
   const int pictureY1 = y + (rowHeight_ - pictureSize_[1].y) / 2;
-  DrawPicture(dc, node.button, node.first >= 0, buttonX, pictureY0, forPrint);
-  DrawPicture(dc, node.icon, false, iconX, pictureY1, forPrint);
+  auto pictures = [&] {
+    DrawPicture(dc, node.button, node.first >= 0, buttonX, pictureY0, forPrint);
+    DrawPicture(dc, node.icon, false, iconX, pictureY1, forPrint);
+  };
+  if (forPrint) pictures();
 
   // The connecting lines: the item's own, from its sibling above to the
   // one below, then every ancestor's that has a sibling further down.
   const int ownX = column(depth);
-  const int gap = node.button ? kButtonBox / 2 + 1 : 0;
+  const bool boxed = node.button >= 1 && static_cast<size_t>(node.button) <= pictures_.size() &&
+                     pictures_[static_cast<size_t>(node.button - 1)].boxed;
+  const int gap = boxed ? kButtonBox / 2 + 1 : 0;
   if (onScreen(ownX)) {
     dc.SetPen(wxPen(lineColours_[depth % 4]));
     const bool firstTop = node.parent < 0 && node.prev < 0;
+    const int below = gap ? mid + gap + 1 : mid;  // where the line goes on under the box
     if (!firstTop && y < mid - gap) dc.DrawLine(ownX, y, ownX, mid - gap);
-    if (node.next >= 0 && mid + gap < bottom) dc.DrawLine(ownX, mid + gap + 1, ownX, bottom);
-    if (ownX + gap < iconX) dc.DrawLine(ownX + gap + 1, mid, iconX, mid);
+    if (node.next >= 0) dc.DrawLine(ownX, below, ownX, bottom);
+    if (ownX + gap < iconX) dc.DrawLine(gap ? ownX + gap + 1 : ownX, mid, iconX, mid);
   }
   int level = depth - 1;
   for (int32_t a = node.parent; a >= 0 && level >= 0; a = nodes_[static_cast<size_t>(a)].parent, --level) {
@@ -909,6 +919,7 @@ void CNodeCtrl::DrawRow(wxDC& dc, int row, int y, int xOffset, int clientWidth, 
       dc.DrawLine(x, y, x, bottom);
     }
   }
+  if (!forPrint) pictures();
 
   const wxString text = DisplayText(node);
   const int textWidth = TextWidth(node, dc);

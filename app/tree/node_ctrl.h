@@ -30,6 +30,8 @@
 //  - Ordinal56(1): non-zero only while the second press of a double click
 //    is reported, so that a double click on the button toggles once.
 //  - Ordinal104, 16, 48, 50, 58, 188 and 189 do nothing here.
+//  - AddPicture's last argument: 0 a boxed button (the connecting lines stop
+//    at its edge), 1 a picture the lines pass under (icons, no button).
 // Mouse and keys (kKeyTable in node_ctrl.cpp):
 //  - a press on the button or label or icon: current item, click
 //    notification; a double press: click, then double-click notification;
@@ -198,7 +200,9 @@ class CNodeCtrl : public wxWindow {
   int AddFont(int, const wxFont& font, int);
   void SetDefaultFont(int fontId, int);
   void SetControlFont(const wxFont& font);
-  int AddPicture(int, int, const wxBitmap& bitmap, const wxBitmap&, int);
+  // `underLines` 1: the lines pass through the picture (icons, the empty
+  // button); 0: a boxed button, at whose edge the lines stop.
+  int AddPicture(int, int, const wxBitmap& bitmap, const wxBitmap&, int underLines);
   // A button set: `collapsed` shows while the item has no children,
   // `expanded` while it has.
   int AddButtonPictures(int, int, const wxBitmap& collapsed, const wxBitmap&,

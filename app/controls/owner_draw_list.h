@@ -88,7 +88,7 @@ class COwnerDrawListBox : public TOwnerDrawList<COwnerDrawHandler> {
  public:
   COwnerDrawListBox() : TOwnerDrawList(false) {}
   COwnerDrawListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                    const wxSize& size = wxDefaultSize, long style = 0);
+                    const wxSize& size = wxDefaultSize, long style = wxBORDER_SIMPLE);
 
  private:
   wxDECLARE_DYNAMIC_CLASS(COwnerDrawListBox);
@@ -98,7 +98,7 @@ class CODStringListBox : public TOwnerDrawList<COwnerDrawStringHandler> {
  public:
   CODStringListBox() : TOwnerDrawList(true) {}
   CODStringListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                   const wxSize& size = wxDefaultSize, long style = 0);
+                   const wxSize& size = wxDefaultSize, long style = wxBORDER_SIMPLE);
 
  private:
   wxDECLARE_DYNAMIC_CLASS(CODStringListBox);
@@ -108,7 +108,7 @@ class CODBitmapListBox : public TOwnerDrawList<COwnerDrawBitmapHandler> {
  public:
   CODBitmapListBox() : TOwnerDrawList(true) {}
   CODBitmapListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                   const wxSize& size = wxDefaultSize, long style = 0);
+                   const wxSize& size = wxDefaultSize, long style = wxBORDER_SIMPLE);
 
  protected:
   // Where the entry's picture cell is now (client coordinates); also
@@ -123,7 +123,7 @@ class CODCheckBoxListBox : public CODBitmapListBox {
  public:
   CODCheckBoxListBox();
   CODCheckBoxListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                     const wxSize& size = wxDefaultSize, long style = wxBORDER_SUNKEN);
+                     const wxSize& size = wxDefaultSize, long style = wxBORDER_SIMPLE);
 
   // Ticks (true) or clears every entry; announces each entry it changes.
   void SetCheckAll(bool checked);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the ordinary build (the desktop
 # tests among them, each test process on an Xvfb of its own), the engine
-# tests, the wait-cursor watchdog's and the map tree's again under
-# AddressSanitizer and UBSan, and a short run of each fuzz target.
+# tests and the wait-cursor watchdog's again under AddressSanitizer and
+# UBSan, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -47,16 +47,11 @@ run_ctest build/main --timeout 300
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DORVALE_SANITIZE=ON -DORVALE_BENCH=OFF
 cmake --build build/asan -j "$jobs"
+# The engine's tests and the desktop program's; leaks that the toolkit's own
+# libraries keep for the life of the process are suppressed by library name.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_ctest build/asan -L engine --timeout 600
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_ctest build/asan -R '^Watchdog\.' --timeout 600
-# The map tree's tests in the real program: leaks of the toolkit's font
-# library and wx's class checks are the libraries', not the program's.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  LSAN_OPTIONS="suppressions=$root/tests/app/lsan_gui.supp" \
-  UBSAN_OPTIONS="print_stacktrace=1:suppressions=$root/tests/app/ubsan_gui.supp" \
-  run_ctest build/asan -L gui -R '^Tree' --timeout 600
+LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  run_ctest build/asan -L 'engine|gui' --timeout 600
 
 if [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -8,6 +8,8 @@ struct StringRow {
 };
 
 constexpr StringRow kStrings[] = {
+    {ids::kExpandedMark, "<< "},
+    {ids::kCompactMark, " >>"},
     {ids::kOpeningFormat, "Opening %s..."},
     {ids::kSavingFormat, "Saving %s..."},
     {ids::kSplashLine1, "Version 1.0"},

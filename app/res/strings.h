@@ -2,6 +2,8 @@
 // The program's texts, one table by string id (the ids the rest of the
 // program and its files know them by).
 namespace ids {
+constexpr int kExpandedMark = 520;   // "<< ", before an expander button's text when full
+constexpr int kCompactMark = 521;    // " >>", after it when compact
 constexpr int kOpeningFormat = 550;  // "Opening %s..."
 constexpr int kSavingFormat = 551;   // "Saving %s..."
 constexpr int kSplashLine1 = 560;    // the three lines drawn on the splash

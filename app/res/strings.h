@@ -1,6 +1,8 @@
 #pragma once
 // The program's texts, one table by string id (the ids the rest of the
 // program and its files know them by).
+#include <string>
+
 namespace ids {
 constexpr int kOpeningFormat = 550;  // "Opening %s..."
 constexpr int kSavingFormat = 551;   // "Saving %s..."
@@ -8,7 +10,29 @@ constexpr int kSplashLine1 = 560;    // the three lines drawn on the splash
 constexpr int kSplashLine2 = 561;
 constexpr int kSplashLine3 = 562;
 constexpr int kReady = 57345;        // the idle prompt, "Ready"
+// The main frame, the application's commands and the About box
+// (res/frame_strings.cpp); a command's prompt is the string of its number.
+constexpr int kExportTitle = 9;
+constexpr int kNoticeFirst = 14;  // the About box's notice: 14, a blank, 15
+constexpr int kNoticeSecond = 15;
+constexpr int kStatisticsCaption = 20;
+constexpr int kToolbarCaption = 23;  // "Standard"
+constexpr int kBrowserConfiguration = 471;
+constexpr int kExportFilter = 510;
+constexpr int kExportExtension = 511;
+constexpr int kExportFailed = 512;  // "%s": the path
+constexpr int kObjectProperties = 61219;
 }  // namespace ids
 
 // The text of string `id` (UTF-8); "" when the table has none.
 const char* LoadString(int id);
+
+// A command's prompt is "status text\ntooltip" (either may be missing):
+// the status text shows in pane 0 while the pointer is on its item or
+// button, the tooltip over its button.
+std::string PromptStatusText(int command);
+std::string PromptTooltip(int command);
+
+// The strings of res/frame_strings.cpp ("" when none); LoadString reads
+// them after its own.
+const char* FindFrameString(int id);

@@ -28,5 +28,16 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
-  return "";
+  return FindFrameString(id);
+}
+
+std::string PromptStatusText(int command) {
+  const std::string prompt = LoadString(command);
+  return prompt.substr(0, prompt.find('\n'));
+}
+
+std::string PromptTooltip(int command) {
+  const std::string prompt = LoadString(command);
+  const auto newline = prompt.find('\n');
+  return newline == std::string::npos ? std::string() : prompt.substr(newline + 1);
 }

@@ -10,6 +10,22 @@ constexpr int kSplashLine1 = 560;    // the three lines drawn on the splash
 constexpr int kSplashLine2 = 561;
 constexpr int kSplashLine3 = 562;
 constexpr int kReady = 57345;        // the idle prompt, "Ready"
+// The defaults files' names: stem and extension.
+constexpr int kLabelsDefaultsExtension = 156;   // ".qfg"
+constexpr int kLabelsDefaultsStem = 158;        // "ovlbl"
+constexpr int kDisplayDefaultsExtension = 341;  // ".qfg"
+constexpr int kDisplayDefaultsStem = 342;       // "ovdis"
+constexpr int kPublishDefaultsStem = 344;       // "ovpub"
+constexpr int kPublishDefaultsExtension = 345;  // ".qfg"
+// Saving and loading the defaults files ("%1": the file name).
+constexpr int kOverwriteLabelDefaults = 1201;   // " Are you sure ... default label settings?"
+constexpr int kOverwriteDefaults = 1202;        // " Are you sure ... default settings?"
+constexpr int kCannotSaveLabelDefaults = 1203;
+constexpr int kCannotSaveDisplayDefaults = 1204;
+constexpr int kCannotSavePublishDefaults = 1205;
+constexpr int kCannotLoadLabelDefaults = 1206;
+constexpr int kCannotLoadDisplayDefaults = 1207;
+constexpr int kCannotLoadPublishDefaults = 1208;
 }  // namespace ids
 
 // The text of string `id` (UTF-8); "" when the table has none.

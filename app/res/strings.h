@@ -10,6 +10,11 @@ constexpr int kSplashLine1 = 560;    // the three lines drawn on the splash
 constexpr int kSplashLine2 = 561;
 constexpr int kSplashLine3 = 562;
 constexpr int kReady = 57345;        // the idle prompt, "Ready"
+// The map tree's messages.
+constexpr int kTreeWindowFull = 1101;       // "Window Full -- Too Many Nodes"
+constexpr int kTreeWindowFullCaption = 1102;  // "ERROR"
+constexpr int kTreeNoRoute = 1103;          // "Can't find object LINK points to!"
+constexpr int kTreeNoRouteCaption = 1104;   // "Orvale"
 // The defaults files' names: stem and extension.
 constexpr int kLabelsDefaultsExtension = 156;   // ".qfg"
 constexpr int kLabelsDefaultsStem = 158;        // "ovlbl"

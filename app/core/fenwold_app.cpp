@@ -27,6 +27,7 @@
 #include "frame/splash.h"
 #include "model/site.h"
 #include "platform/config_folder.h"
+#include "platform/termination.h"
 #include "res/commands.h"
 #include "res/strings.h"
 #include "version_info.h"
@@ -169,6 +170,10 @@ bool CFenwoldApp::OnInit() {
   SetAppName(wxString::FromUTF8(info.title));
   SetAppDisplayName(wxString::FromUTF8(info.title));
   modalTracker_.Register();
+  // A logout or Ctrl+C from here on ends the program as Exit does.
+  SetTerminationHost({[this] { return modalTracker_.Innermost(); },
+                      [this] { ExitWithoutPrompts(); }});
+  InstallTerminationSignals();
 
   ShowSplashIfWanted();
   if (!watchdog_) {
@@ -215,6 +220,10 @@ bool CFenwoldApp::PlaceMainFrame(CMainFrame& frame) {
 }
 
 int CFenwoldApp::OnExit() {
+  // Windows whose deletion is still pending (the main frame when the loop
+  // ended right after its close) go first, while everything they use is
+  // still there.
+  DeletePendingObjects();
   pulse_.reset();
   if (watchdog_) {
     watchdog_->Shutdown();
@@ -229,8 +238,25 @@ int CFenwoldApp::OnExit() {
   deferredDelete_ = nullptr;
   settings_.reset();  // writes the changed options
   modalTracker_.Unregister();
+  SetTerminationHost({});
   docManager_.reset();
   return wxApp::OnExit();
+}
+
+void CFenwoldApp::ExitWithoutPrompts() {
+  if (propertySheet_) {
+    if (wxTopLevelWindow* window = propertySheet_->Window()) window->Hide();
+  }
+  if (docManager_) {
+    for (wxDocument* document : docManager_->GetDocumentsVector()) document->Modify(false);
+  }
+  CloseAllMaps(true);
+  // The frame's deletion ends the main loop, as after File Exit.
+  if (CMainFrame* frame = TheMainFrame()) {
+    frame->Close(true);
+  } else {
+    ExitMainLoop();
+  }
 }
 
 void CFenwoldApp::LoadProgramOptions() {

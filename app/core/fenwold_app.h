@@ -69,6 +69,7 @@ class CModalTracker final : public wxModalDialogHook {
   int Enter(wxDialog* dialog) override;
   void Exit(wxDialog* dialog) override;
   bool Running() const { return !open_.empty(); }
+  wxDialog* Innermost() const { return open_.empty() ? nullptr : open_.back(); }
 
  private:
   std::vector<wxDialog*> open_;
@@ -138,6 +139,12 @@ class CFenwoldApp : public wxApp {
   // Close All, the main window's close and exit: every save prompt, then
   // every map closes; false when the user cancelled (unless `force`).
   bool CloseAllMaps(bool force);
+
+  // The end after a session's or user's signal (platform/termination.h):
+  // the map windows close without save prompts (the property sheet
+  // hidden first, so it asks nothing), then the main window; the main
+  // loop ends and OnExit runs as after File Exit.
+  void ExitWithoutPrompts();
 
   // The commands of the application, by number (for the command table and
   // tests): Export, Close All, Technical Support, About.

@@ -3,8 +3,10 @@
 #include <wx/app.h>
 
 #include "core/fenwold_app.h"
+#include "platform/termination.h"
 
 int RunProgram(int edition, int argc, char** argv) {
   wxApp::SetInstance(new CFenwoldApp(edition));
-  return wxEntry(argc, argv);
+  // A signal that ended the program gives 128 + its number.
+  return ExitStatusAfterSignals(wxEntry(argc, argv));
 }

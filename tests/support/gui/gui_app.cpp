@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -29,7 +30,21 @@ CFenwoldApp* app = nullptr;
 
 }  // namespace
 
+namespace {
+
+std::mutex endMutex;
+std::condition_variable endChanged;
+std::optional<int> endStatus;
+
+}  // namespace
+
 namespace detail {
+
+void ProgramEnded(int status) {
+  std::lock_guard<std::mutex> guard(endMutex);
+  endStatus = status;
+  endChanged.notify_all();
+}
 
 void PostToUi(std::function<void()> f) { wxTheApp->CallAfter(std::move(f)); }
 
@@ -48,6 +63,17 @@ XClient& X() {
   thread_local std::unique_ptr<XClient> client;
   if (!client) client = std::make_unique<XClient>(xServer->Display());
   return *client;
+}
+
+bool ProgramHasEnded() {
+  std::lock_guard<std::mutex> guard(endMutex);
+  return endStatus.has_value();
+}
+
+std::optional<int> WaitForProgramEnd(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(endMutex);
+  endChanged.wait_for(lock, limit, [] { return endStatus.has_value(); });
+  return endStatus;
 }
 
 void Post(std::function<void()> f) { detail::PostToUi(std::move(f)); }

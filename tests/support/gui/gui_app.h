@@ -69,6 +69,15 @@ CFenwoldApp& App();
 // The test thread's own X client (made on first use, one per thread).
 XClient& X();
 
+// A test that ends the program itself (File Exit) waits here: the status
+// of the main loop once it has ended and the program's exit work (OnExit)
+// has run; none when that did not happen within `limit`. The windows are
+// gone then: no OnUi call may follow.
+std::optional<int> WaitForProgramEnd(std::chrono::milliseconds limit = std::chrono::seconds(60));
+// Whether the program has ended so. OnUi then runs its function on the
+// calling thread (nothing else runs), for the harness's own clean-up.
+bool ProgramHasEnded();
+
 // Runs `f` on the user-interface thread and answers its result.
 template <class F>
 auto OnUi(F f, std::chrono::milliseconds limit = std::chrono::seconds(60)) -> decltype(f());
@@ -149,7 +158,7 @@ void PostToUi(std::function<void()> f);
 template <class F>
 auto OnUi(F f, std::chrono::milliseconds limit) -> decltype(f()) {
   using Result = decltype(f());
-  if (wxThread::IsMain()) return f();
+  if (wxThread::IsMain() || ProgramHasEnded()) return f();
   auto task = std::make_shared<std::packaged_task<Result()>>(std::move(f));
   std::future<Result> answer = task->get_future();
   detail::PostToUi([task] { (*task)(); });

@@ -3,6 +3,9 @@
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <gtk/gtk.h>
 
 #include <X11/Xlib.h>
 
@@ -12,13 +15,16 @@
 #include <iostream>
 #include <thread>
 
+#include "core/busy_state.h"
 #include "core/fenwold_app.h"
 #include "frame/main_frame.h"
 #include "gui_app.h"
+#include "map_windows.h"
 #include "x_server.h"
 
 namespace gui::detail {
 void Install(PrivateXServer* server, CFenwoldApp* application);
+void ProgramEnded(int status);
 }
 
 namespace {
@@ -50,6 +56,66 @@ void ReportAssert(const wxString& file, int line, const wxString& function,
                 << message.utf8_str();
 }
 
+// The modal dialogs that run, innermost last: the harness ends those that a
+// test left open before the program ends (registered before the program's
+// own hooks, so it sees the dialogs that really run).
+class RunningDialogs final : public wxModalDialogHook {
+ public:
+  int Enter(wxDialog* dialog) override {
+    open_.push_back(dialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog* dialog) override {
+    for (auto it = open_.begin(); it != open_.end(); ++it) {
+      if (*it == dialog) {
+        open_.erase(it);
+        break;
+      }
+    }
+  }
+  wxDialog* Innermost() const { return open_.empty() ? nullptr : open_.back(); }
+
+ private:
+  std::vector<wxDialog*> open_;
+};
+
+RunningDialogs runningDialogs;
+
+// The end of the program once every test ran, as its user ends it: a
+// modal dialog left open by a test (one that failed on its way) is
+// cancelled first, innermost first, each from within its own loop; an
+// operation still running is stopped; then the map windows close without
+// a question and the main loop ends. Closing the main frame under an open
+// dialog would free the dialog's parent while its loop still runs.
+// Each step runs from a GLib timeout, which every loop runs (a dialog's, a
+// busy state's pump), so that each loop gets back to see its end.
+gboolean EndStep(gpointer) {
+  if (wxDialog* dialog = runningDialogs.Innermost()) {
+    if (dynamic_cast<wxMessageDialog*>(dialog) && dialog->GetHandle()) {
+      gtk_dialog_response(GTK_DIALOG(dialog->GetHandle()), GTK_RESPONSE_CANCEL);
+    } else if (dialog->IsModal()) {
+      dialog->EndModal(wxID_CANCEL);
+    }
+    return G_SOURCE_CONTINUE;
+  }
+  if (CBusyState* busy = CBusyState::Active()) {
+    busy->Cancel();
+    return G_SOURCE_CONTINUE;
+  }
+  if (CMainFrame* frame = TheMainFrame()) {
+    // The frame's deletion, at the next idle time, ends the main loop.
+    if (!frame->IsBeingDeleted()) {
+      gui::CloseEveryMapWindow();
+      frame->Close(true);
+    }
+    return G_SOURCE_CONTINUE;
+  }
+  wxTheApp->ExitMainLoop();
+  return G_SOURCE_REMOVE;
+}
+
+void EndProgram() { g_timeout_add(10, &EndStep, nullptr); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +146,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   gui::detail::Install(&server, application);
+  runningDialogs.Register();
   if (!application->CallOnInit()) {
     std::cerr << "the program did not start\n";
     wxEntryCleanup();
@@ -87,16 +154,17 @@ int main(int argc, char** argv) {
   }
 
   std::atomic<int> result{1};
+  std::atomic<bool> ended{false};
   std::thread tests([&] {
     result = RUN_ALL_TESTS();
-    // The end of the program, as its user ends it.
-    gui::Post([] {
-      if (CMainFrame* frame = TheMainFrame()) frame->Close(true);
-      wxTheApp->ExitMainLoop();
-    });
+    // A test may have ended the program itself (File Exit).
+    if (!ended) gui::Post(&EndProgram);
   });
-  application->OnRun();
+  const int status = application->OnRun();
+  ended = true;
   application->OnExit();
+  runningDialogs.Unregister();
+  gui::detail::ProgramEnded(status);
   tests.join();
   wxEntryCleanup();
   std::error_code ignored;

@@ -14,9 +14,7 @@
 
 extern char** environ;
 
-namespace {
-
-std::string Sanitised(std::string name) {
+std::string SanitisedFileName(std::string name) {
   for (char& c : name) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '-' || c == '_' || c == '.';
@@ -25,12 +23,21 @@ std::string Sanitised(std::string name) {
   return name;
 }
 
-}  // namespace
-
 std::string ScreenshotFolder() { return std::string(ORVALE_BINARY_DIR) + "/screenshots"; }
 
 std::string SaveScreenshot(const std::string& display, unsigned long window,
                            const std::string& windowName, ScreenshotCheck check) {
+  std::string test = "run";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+    test = std::string(info->test_suite_name()) + "." + info->name();
+  const std::string path =
+      ScreenshotFolder() + "/" + SanitisedFileName(test) + "-" + SanitisedFileName(windowName) + ".png";
+  return SaveScreenshotAs(display, window, path, windowName, check);
+}
+
+std::string SaveScreenshotAs(const std::string& display, unsigned long window,
+                             const std::string& path, const std::string& windowName,
+                             ScreenshotCheck check) {
   if (check == ScreenshotCheck::kPainted) {
     XClient client(display);
     const bool painted = WaitFor([&] { return !client.Picture(window).IsOneColour(); },
@@ -38,12 +45,7 @@ std::string SaveScreenshot(const std::string& display, unsigned long window,
     if (!painted) ADD_FAILURE() << "window \"" << windowName << "\" shows one colour only: it never painted";
   }
   std::error_code ignored;
-  std::filesystem::create_directories(ScreenshotFolder(), ignored);
-  std::string test = "run";
-  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
-    test = std::string(info->test_suite_name()) + "." + info->name();
-  const std::string path =
-      ScreenshotFolder() + "/" + Sanitised(test) + "-" + Sanitised(windowName) + ".png";
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", window);
   std::vector<std::string> args = {"import", "-display", display, "-window", id, path};

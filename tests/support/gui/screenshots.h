@@ -21,3 +21,10 @@ enum class ScreenshotCheck { kPainted, kMayBeOneColour };
 std::string SaveScreenshot(const std::string& display, unsigned long window,
                            const std::string& windowName,
                            ScreenshotCheck check = ScreenshotCheck::kPainted);
+// The same into the file `path` (its folder made when missing); the window
+// is called `windowName` in a failure.
+std::string SaveScreenshotAs(const std::string& display, unsigned long window,
+                             const std::string& path, const std::string& windowName,
+                             ScreenshotCheck check = ScreenshotCheck::kPainted);
+// `name` with every character but letters, digits, "-", "_" and "." made "_".
+std::string SanitisedFileName(std::string name);

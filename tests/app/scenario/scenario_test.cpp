@@ -1,0 +1,162 @@
+// The program as a new user meets it, from an empty start to File Exit, in
+// edition 0 (the most commands): each stage gives its commands through the
+// menus' commands, keys and dialogs, checks what the user would see go
+// wrong, and keeps a screenshot of every window it looks at in the
+// scenario folder (<build>/screenshots/scenario, "<step>-<window>.png").
+#include <gtest/gtest.h>
+#include <wx/docview.h>
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/busy_state.h"
+#include "core/edition.h"
+#include "core/fenwold_app.h"
+#include "document/fenwold_doc.h"
+#include "document/fenwold_view.h"
+#include "document/map_doc_template.h"
+#include "document_fixture.h"
+#include "frame/main_frame.h"
+#include "frame/mdi_client.h"
+#include "frame/recent_files.h"
+#include "gui_app.h"
+#include "model/site.h"
+#include "res/commands.h"
+#include "scenario.h"
+#include "scenario_support.h"
+#include "scratch_folder.h"
+#include "tree/map_tree_ctrl.h"
+#include "x_server.h"
+
+namespace {
+
+using namespace gui;
+using namespace doctest;
+
+std::vector<std::string> MenuTitles(wxMenuBar* bar) {
+  std::vector<std::string> titles;
+  if (!bar) return titles;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    titles.push_back(std::string(bar->GetMenuLabelText(i).utf8_str()));
+  return titles;
+}
+
+wxWindow* ActiveMapWindow() {
+  return OnUi([]() -> wxWindow* { return TheMainFrame()->GetActiveChild(); });
+}
+
+TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
+  ASSERT_EQ(App().Edition(), 0);
+  const std::set<std::string> temporaryBefore = scenario::TemporaryEntries();
+  ScratchFolder folder("scenario");
+  const std::string mapPath = folder.Path() + "/site.vtl";
+  std::error_code ignored;
+  std::filesystem::remove_all(ScenarioFolder(), ignored);
+  DialogDriver dialogs;
+  PathAnswers paths;
+
+  // 1. Start without argument: the main frame of the edition, no map
+  // window, the "Ready" prompt.
+  EXPECT_TRUE(UiWaitFor([] { return TheMainFrame() && TheMainFrame()->IsShown(); }));
+  EXPECT_EQ(OnUi([] { return MenuTitles(TheMainFrame()->CurrentMenuBar()); }),
+            (std::vector<std::string>{"File", "View", "Help"}));
+  EXPECT_EQ(MapWindowCount(), 0);
+  EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
+  EXPECT_EQ(OnUi([] { return std::string(TheMainFrame()->GetTitle().utf8_str()); }), "Ambrelle");
+  StepShot(scenario::MainWindow(), 1, "main-window");
+
+  // The map of the served site, as File New makes it, explored two levels.
+  CFenwoldDoc* doc = NewSiteMap();
+  ASSERT_NE(doc, nullptr);
+  Explore(doc, 3);
+  CMapTreeCtrl* tree = TreeOf(doc);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(OnUi([] { return MenuTitles(TheMainFrame()->CurrentMenuBar()); }),
+            (std::vector<std::string>{"File", "View", "Vistrel", "Object", "Window", "Help"}));
+  StepShot(ActiveMapWindow(), 2, "map-window");
+
+  // 6. Save As; close; reopen from the recent-file list: the same items
+  // open with the same texts; Save again gives a byte-identical file.
+  ASSERT_TRUE(Command(cmd::kExpand2));
+  const std::vector<std::string> rows = Rows(tree);
+  ASSERT_GT(rows.size(), 3u);
+  paths.Queue(wxString::FromUTF8(mapPath.c_str()));
+  ASSERT_TRUE(Command(cmd::kFileSaveAs));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(mapPath); }));
+  ASSERT_TRUE(UiWaitFor([&] { return doc->GetTitle() == "site.vtl" && !doc->IsModified(); }));
+  const std::string saved = FileBytes(mapPath);
+  StepShot(ActiveMapWindow(), 6, "saved");
+  ASSERT_TRUE(Command(cmd::kFileClose));
+  ASSERT_TRUE(UiWaitFor([] { return TheMainFrame()->MdiClient()->CountChildFrames() == 0; }));
+  EXPECT_EQ(OnUi([] { return std::string(App().RecentFiles()->GetHistoryFile(0).utf8_str()); }),
+            mapPath);
+  ASSERT_TRUE(Command(cmd::kRecentFile1));
+  ASSERT_TRUE(UiWaitFor([] { return ActiveFenwoldDoc() != nullptr; }));
+  doc = ActiveDoc();
+  tree = TreeOf(doc);
+  UiWaitFor([&] { return tree->RowCount() >= static_cast<int>(rows.size()); });
+  EXPECT_EQ(Rows(tree), rows);
+  StepShot(ActiveMapWindow(), 6, "reopened");
+  ASSERT_TRUE(Command(cmd::kFileSave));
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  EXPECT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+  EXPECT_EQ(FileBytes(mapPath), saved) << "a second save of an unchanged map differs";
+
+  // 11. Export: the file equals, byte for byte, the engine's export of the
+  // same map called directly.
+  const std::string exportPath = folder.Path() + "/site.txt";
+  const std::string directPath = folder.Path() + "/direct.txt";
+  paths.Queue(wxString::FromUTF8(exportPath.c_str()));
+  ASSERT_TRUE(Command(cmd::kExport));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(exportPath); }));
+  ASSERT_TRUE(UiWaitFor([] { return true; }));  // the command has returned
+  EXPECT_EQ(OnUi([&] {
+              return doc->Map()->Export(directPath.c_str(), nullptr,
+                                        [](void*, int, uint32_t, uint32_t) { return 2; }, nullptr);
+            }),
+            0);
+  EXPECT_FALSE(FileBytes(exportPath).empty());
+  EXPECT_EQ(FileBytes(exportPath), FileBytes(directPath));
+
+  // 15. Exit with a modified map and its results window open: one save
+  // prompt (answered No); the program ends with status 0.
+  MapObject* hidden = ObjectLabelled(tree, rows.back().substr(rows.back().find_first_not_of(' ')));
+  ASSERT_NE(hidden, nullptr);
+  SelectByClick(tree, hidden);
+  PressKey('h', wxMOD_CONTROL);
+  ASSERT_TRUE(UiWaitFor([&] { return doc->IsModified(); })) << "Ctrl+H did not hide the object";
+  OnUi([&] {
+    auto list = std::make_unique<ObjectList>();
+    lst_Append(list.get(), static_cast<MapObject*>(doc->Map()->HomePage));
+    doc->ShowSearchResults(std::move(list), "Pages");
+    return 0;
+  });
+  ASSERT_TRUE(UiWaitFor([&] { return doc->ResultsDocument() != nullptr; }));
+  StepShot(ActiveMapWindow(), 15, "results-window");
+  dialogs.ExpectMessage(wxID_NO);
+  const int xServer = XServer().Pid();
+  ASSERT_TRUE(Command(cmd::kExit));
+  const std::optional<int> status = WaitForProgramEnd();
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, 0);
+  const auto messages = dialogs.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].message, "Save changes to site.vtl?");
+  EXPECT_EQ(FileBytes(mapPath), saved) << "No changed the saved map";
+
+  // Afterwards: the settings file holds the window rectangle and the recent
+  // file; no temporary thing and no process of the program is left.
+  const std::string settings = scenario::SettingsText();
+  EXPECT_NE(settings.find("Application="), std::string::npos) << settings;
+  EXPECT_NE(settings.find(mapPath), std::string::npos) << settings;
+  std::set<std::string> left;
+  for (const std::string& entry : scenario::TemporaryEntries())
+    if (!temporaryBefore.count(entry) && entry.rfind(folder.Path(), 0) != 0) left.insert(entry);
+  for (const std::string& entry : left) ADD_FAILURE() << "left behind: " << entry;
+  for (const std::string& entry : scenario::EntriesOf(folder.Path()))
+    EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath) << "left beside the map: " << entry;
+  EXPECT_TRUE(scenario::ChildProcesses(xServer).empty());
+}
+
+}  // namespace

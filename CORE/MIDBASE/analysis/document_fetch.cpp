@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t kFetchCancelled = -112;
-
 // The temp copies this process made from fetched documents, by path: the
 // only files that ReleaseFetched deletes. A LocalPath from anywhere else (a
 // kept copy, a file of a local tree, a path read from a document) is never
@@ -122,7 +120,7 @@ bool FindLocalFile(DocumentObject& object, SITE& map) {
     object.LocalPath = map.Pool.Intern(url.PathText(root, LocalDefaultName(object, map)).c_str());
   }
   if (!IsReadableRegularFile(object.LocalPath)) {
-    url.status = kUrlLocalMissing;
+    url.status = kStatusLocalMissing;
     return false;
   }
   uint64_t size = 0;
@@ -207,14 +205,14 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   const char* address = requested.CanonicalText();
   if (!skipRobots && address && map.RobotRules && map.RobotRules->IsObeyed() &&
       !map.RobotRules->IsAllowed(address)) {
-    url.status = kUrlRobotsRefused;
+    url.status = kStatusRobotsRefused;
     bInstance = 1;
     bExcluded = 1;
     return false;
   }
   if (!address) return false;
 
-  url.status = kUrlNotFetched;
+  url.status = kStatusNoAnswer;
   HeaderInfo header;
   FetchJob job;
   job.url = address;
@@ -222,7 +220,7 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   job.header = &header;
   job.headOnly = headOnly ? 1 : 0;
   if (!skipRobots) bExcluded = 0;
-  int32_t result;
+  FetchResult result;
   {
     FetchBusyState busy;
     result = HttpFetch(job);

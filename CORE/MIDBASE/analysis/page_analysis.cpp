@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kAnalysed = 0;
-constexpr int kFetchFailed = 4;
-constexpr int kCannotOpen = 6;
-constexpr const char kNotePrefix[] = "Initial Ambrelle Analysis - ";
 
 // The lists searched for a link to a known target, in this order.
 constexpr PageLinkList kSearchOrder[] = {kLinksFirstDiscovery, kLinksSameLevel,  kLinksUpward,
@@ -44,12 +40,6 @@ bool IsVisited(const MapObject* target) {
     default:
       return false;
   }
-}
-
-std::string NoteText() {
-  char now[25] = {};
-  NowText(now, sizeof now);
-  return std::string(kNotePrefix) + now;
 }
 
 // A reference resolved in the map's URL table: a record that this
@@ -309,7 +299,7 @@ void FindLocalPage(PAGE& page, SITE& map) {
       IsRegularFile(page.LocalPath) && FileSizeAndTime(page.LocalPath, &size, &modified) == 0;
   url.size = present ? static_cast<uint32_t>(size) : 0;
   url.date = present ? static_cast<int32_t>(modified) : 0;
-  url.status = present ? kUrlLocalPresent : kUrlLocalMissing;
+  url.status = present ? kStatusLocalPresent : kStatusLocalMissing;
 }
 
 }  // namespace
@@ -353,7 +343,7 @@ DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* t
             MEDIA::Create(map, this, std::move(owned), level, kKindMedia, name, text, local, frame);
         break;
     }
-    target->PrivateNotes = map.Pool.Intern(NoteText().c_str());
+    target->PrivateNotes = map.Pool.Intern(AnalysisNote().c_str());
     LINK* link = LINK::Create(map, *this, *target, target->ObjectType, kKindLinkFirstDiscovery,
                               text, address, 0);
     lst_Append(&Links[kLinksFirstDiscovery], link);
@@ -379,12 +369,12 @@ DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* t
   return target;
 }
 
-int PAGE::Analyse(bool queueChildren, bool skipRobots) {
-  if (!site) return kCannotOpen;
+AnalyseResult PAGE::Analyse(bool queueChildren, bool skipRobots) {
+  if (!site) return kAnalyseCannotOpen;
   SITE& map = *site;
   if (bDynamic) {
     if (!bLocal) {
-      if (!Fetch(map, false, skipRobots)) return kFetchFailed;
+      if (!Fetch(map, false, skipRobots)) return kAnalyseFetchFailed;
       if (ObjectURL) PageSize = ObjectURL->size;
     } else {
       FindLocalPage(*this, map);
@@ -395,12 +385,12 @@ int PAGE::Analyse(bool queueChildren, bool skipRobots) {
     if (IsRegularFile(LocalPath)) source = HtmlSource::Open(LocalPath);
     if (!source) {
       bInstance = 0;
-      if (bLocal && ObjectURL) ObjectURL->status = kUrlLocalMissing;
+      if (bLocal && ObjectURL) ObjectURL->status = kStatusLocalMissing;
       ReleaseFetched();
-      return kCannotOpen;
+      return kAnalyseCannotOpen;
     }
     if (bLocal) {
-      if (ObjectURL) ObjectURL->status = kUrlLocalPresent;
+      if (ObjectURL) ObjectURL->status = kStatusLocalPresent;
       Services().SetStatusPrompt(LocalPath);
     }
     bInstance = 1;

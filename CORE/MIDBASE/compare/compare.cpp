@@ -216,7 +216,7 @@ UrlIndex::Key UrlIndex::KeyOf(const CUrl& url) {
   return {url.SchemeId(), canonical ? canonical : ""};
 }
 
-int SITE::Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
+MapResult SITE::Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
                   ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
                   void* context) {
   CompareWork = std::make_unique<CompareWorkRecord>();
@@ -248,13 +248,13 @@ int SITE::Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList
   uint32_t calls = 0;
   bool stopped = false;
   for (;;) {
-    const int answer = callback ? callback(context, kProgressWorking, calls, total) : 2;
+    const int answer = callback ? callback(context, kProgressWorking, calls, total) : kProgressGoOn;
     ++calls;
     if (answer == kProgressStop) {
       stopped = true;
       break;
     }
-    if (answer == 0 || !CompareStep(*this, work)) break;
+    if (answer == kProgressEndNow || !CompareStep(*this, work)) break;
   }
 
   work.queue.clear();
@@ -268,5 +268,5 @@ int SITE::Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList
   if (update) bModified = 1;
   CompareWork.reset();
   if (callback) callback(context, stopped ? kProgressStopped : kProgressFinished, calls, total);
-  return stopped ? 4 : 0;
+  return stopped ? kMapStopped : kMapOk;
 }

@@ -18,14 +18,7 @@ namespace {
 // The server's address is never looked up; its record carries this one.
 constexpr uint8_t kPlaceholderAddress[4] = {0, 0, 0, 0};
 constexpr char kHomePageNote[] = "Home Page";
-constexpr char kAnalysisNote[] = "Initial Ambrelle Analysis - ";
 constexpr char kPublishedMapFile[] = "default.vtl";
-
-std::string AnalysisNote() {
-  char now[25] = {};
-  NowText(now, sizeof now);
-  return std::string(kAnalysisNote) + now;
-}
 
 const char* TextOrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
@@ -95,7 +88,7 @@ bool ReadPublishedMap(SITE& map, CObjectUrl& siteUrl, const std::string& host) {
   FetchJob job;
   job.url = address->CanonicalText();
   job.header = &header;
-  const int32_t number = HttpFetch(job);
+  const FetchResult number = HttpFetch(job);
   if (number < 0) return false;
   const std::string path = TempFilePath(number);
   bool belongs = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/record_file.h"
+#include "model/string_pool.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ class Skipper {
   bool Text() {
     uint32_t word;
     if (!Dword(&word)) return false;
-    return (word & 0x80000000u) == 0 || Bytes(word & 0x7FFFFFFFu);
+    return (word & StringPool::kInlineText) == 0 || Bytes(word & ~StringPool::kInlineText);
   }
 
   // A count of items of at least `itemSize` bytes each.

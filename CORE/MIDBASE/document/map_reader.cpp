@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kInlineText = 0x80000000u;
-
 // The kinds of a page's six link lists, in their order.
 constexpr uint32_t kListKinds[kPageLinkLists] = {
     kKindLinkWithinPage, kKindLinkFirstDiscovery, kKindLinkDeeper,
@@ -121,7 +119,7 @@ class MapReader {
         callback_(callback),
         context_(context) {}
 
-  int Read() {
+  MapResult Read() {
     if (Has(RecordClass::kSite, 115) && site_.Pool.Read(file_) != 0) return kMapCannotOpen;
     Server();
     if (ok_) SiteRecord();
@@ -176,8 +174,8 @@ class MapReader {
   const char* Text(StringPool& pool) {
     const uint32_t word = U32();
     if (!ok_ || word == 0) return nullptr;
-    if (word & kInlineText) {
-      const uint32_t length = word & ~kInlineText;
+    if (word & StringPool::kInlineText) {
+      const uint32_t length = word & ~StringPool::kInlineText;
       if (length > file_.BytesLeft()) {
         ok_ = false;
         return nullptr;
@@ -584,7 +582,7 @@ bool HasOwnFieldTypeTable(uint32_t version) {
   return ((version >> 16) & 0xFF) >= 1 && (version & 0xFF) >= 15;
 }
 
-int SITE::ReadMap(const char* path, ProgressCallback callback, void* context) {
+MapResult SITE::ReadMap(const char* path, ProgressCallback callback, void* context) {
   bModified = 0;
   FreeObjects();
   RecordFile file;
@@ -602,7 +600,7 @@ int SITE::ReadMap(const char* path, ProgressCallback callback, void* context) {
   }
   const FieldTypeTable& table = ownTable ? *ownTable : BuiltInFieldTypeTable();
   FieldTypes = &table;
-  const int result = MapReader(*this, file, table, callback, context).Read();
+  const MapResult result = MapReader(*this, file, table, callback, context).Read();
   FieldTypes = nullptr;
   std::vector<MapObject*>().swap(ON2PTable);
   if (result != kMapOk) FreeObjects();

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kInlineText = 0x80000000u;
-
 // The texts of one pool of the document: gathered into a fresh pool by the
 // first walk, which also notes the word each text is written as, and written
 // by the second walk in the same order.
@@ -35,13 +33,13 @@ class DocumentTexts {
 
   void Collect(const char* text) {
     if (!pooled_) return;
-    uint32_t word = kInlineText;
+    uint32_t word = StringPool::kInlineText;
     if (!text) {
       word = 0;
     } else if (*text) {
       uint32_t chunk = 0, offset = 0;
       pool_.Find(pool_.Intern(text), &chunk, &offset);
-      if (chunk < kFirstUnreferencedChunk) word = chunk << 16 | offset;
+      if (chunk < StringPool::kFirstUnreferencedChunk) word = chunk << 16 | offset;
     }
     words_.push_back(word);
   }
@@ -49,13 +47,13 @@ class DocumentTexts {
   // Texts in full are written so; an empty text is one, so that it reads
   // back as an empty text rather than as none.
   void Write(RecordFile& file, const char* text) {
-    const uint32_t word = pooled_ ? words_[next_++] : text ? kInlineText : 0;
-    if (word != kInlineText) {
+    const uint32_t word = pooled_ ? words_[next_++] : text ? StringPool::kInlineText : 0;
+    if (word != StringPool::kInlineText) {
       file.WriteDword(word);
       return;
     }
     const size_t length = std::strlen(text);
-    file.WriteDword(kInlineText | uint32_t(length));
+    file.WriteDword(StringPool::kInlineText | uint32_t(length));
     file.WriteBlock(text, length);
   }
 
@@ -63,10 +61,6 @@ class DocumentTexts {
   const StringPool& Pool() const { return pool_; }
 
  private:
-  // Texts in chunks from this index on are written in full, so that no
-  // reference word can name a wrong chunk.
-  static constexpr uint32_t kFirstUnreferencedChunk = 32768;
-
   bool pooled_;
   StringPool pool_;
   std::vector<uint32_t> words_;  // per text collected, in order
@@ -360,7 +354,7 @@ class MapWriter {
   bool stopped_ = false;
 };
 
-int CantOpen() {
+MapResult CantOpen() {
   Services().ShowMessageBox(kCantOpenMapFile);
   return kMapCannotOpen;
 }
@@ -370,7 +364,7 @@ int CantOpen() {
 // The map counts as saved only once its document is written: a save that
 // fails or is stopped leaves it modified, so the program still offers to
 // save it.
-int SITE::WriteMap(const char* path, int compress, ProgressCallback callback, void* context) {
+MapResult SITE::WriteMap(const char* path, int compress, ProgressCallback callback, void* context) {
   const SaveFilterRecord record = CurrentSaveFilter();
   std::array<uint32_t, 6> counts{};
   NumberObjects(record.Mode(), counts);
@@ -385,7 +379,7 @@ int SITE::WriteMap(const char* path, int compress, ProgressCallback callback, vo
   MapWriter writer(*this, record, counts);
   if (!writer.Collect(callback, context)) {
     file.Discard();
-    return kMapWriteStopped;
+    return kMapStopped;
   }
   writer.Write(file);
   if (file.Close() != kRfOk) return CantOpen();

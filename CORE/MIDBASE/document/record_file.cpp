@@ -176,10 +176,10 @@ void RecordFile::Reset() {
 }
 
 int RecordFile::Open(const char* path, const char* mode, uint32_t magic) {
-  if (!path || !*path) return kRfBadArgument;
+  if (!path || !*path) return kRfFailed;
   if (IsOpen()) return kRfAlreadyOpen;
   const char letter = ModeLetter(mode);
-  if (!letter) return kRfBadArgument;
+  if (!letter) return kRfFailed;
   path_ = path;
   magic_ = magic;
   const int result = letter == 'r' ? OpenForReading() : OpenForWriting();
@@ -238,7 +238,7 @@ int RecordFile::Commit() {
   const std::vector<uint8_t>& stored = compressed ? coded : body_;
   const bool written = newFile_->Write(head, sizeof head) &&
                        newFile_->Write(stored.data(), stored.size()) && newFile_->Finish(path_);
-  return written ? kRfOk : kRfWriteFailed;
+  return written ? kRfOk : kRfFailed;
 }
 
 uint64_t RecordFile::BytesLeft() const { return mode_ == 'r' ? body_.size() - readAt_ : 0; }

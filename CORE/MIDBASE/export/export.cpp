@@ -318,10 +318,10 @@ struct RowList {
 
 }  // namespace
 
-int SITE::Export(const char* path, const uint8_t* maskBytes, ProgressCallback callback,
+MapResult SITE::Export(const char* path, const uint8_t* maskBytes, ProgressCallback callback,
                  void* context) {
   ReplacingFile file;
-  if (!path || !*path || !file.Create(path)) return 5;
+  if (!path || !*path || !file.Create(path)) return kMapCannotOpen;
   const ColumnMask mask(maskBytes);
   std::array<uint32_t, 6> counts{};
   NumberObjects(0, counts);
@@ -347,11 +347,11 @@ int SITE::Export(const char* path, const uint8_t* maskBytes, ProgressCallback ca
     break;
   }
 
-  int answer = callback ? callback(context, kProgressWorking, 0, total) : 2;
+  int answer = callback ? callback(context, kProgressWorking, 0, total) : kProgressGoOn;
   uint32_t done = 0;
   for (const RowList& list : rows) {
     if (!mask.Has(list.bit)) continue;
-    for (const MapObject* object = list.head; object && answer == 2; object = object->next) {
+    for (const MapObject* object = list.head; object && answer == kProgressGoOn; object = object->next) {
       text.clear();
       WriteRow(line, mask, *object);
       file.Write(text);
@@ -360,6 +360,6 @@ int SITE::Export(const char* path, const uint8_t* maskBytes, ProgressCallback ca
   }
   const bool stopped = answer == kProgressStop;
   if (callback) callback(context, stopped ? kProgressStopped : kProgressFinished, done, total);
-  if (!file.Commit()) return 5;
-  return stopped ? 4 : 0;
+  if (!file.Commit()) return kMapCannotOpen;
+  return stopped ? kMapStopped : kMapOk;
 }

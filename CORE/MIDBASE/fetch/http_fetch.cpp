@@ -25,9 +25,6 @@ namespace {
 constexpr std::chrono::milliseconds kSlice{250};
 // How long FetchShutdown waits for given-up workers to finish.
 constexpr std::chrono::seconds kShutdownWait{10};
-constexpr int32_t kCancelled = -112;
-constexpr int32_t kWorkerEnded = -2;
-constexpr int32_t kLibraryError = -1;
 
 std::atomic<uint64_t> bodyCap{kBodyCap};
 
@@ -85,7 +82,7 @@ class FetchOrder final : public WorkerJob {
   void DetachObserver() { observerDetached_.store(true); }
 
   const HeaderInfo& Header() const { return header_; }
-  int32_t Result() const { return result_; }
+  FetchResult Result() const { return result_; }
   bool OverCap() const { return overCap_; }
   const std::string& AnsweredUrl() const { return answeredUrl_; }
   uint64_t BodyBytes() const { return bodyBytes_; }
@@ -108,7 +105,7 @@ class FetchOrder final : public WorkerJob {
   const std::optional<std::string> password_;
   const bool headOnly_;
   HeaderInfo header_;
-  int32_t result_ = kWorkerEnded;
+  FetchResult result_ = kFetchWorkerEnded;
   bool overCap_ = false;  // the body went past the cap
   std::string answeredUrl_;
   uint64_t bodyBytes_ = 0;
@@ -163,18 +160,18 @@ bool FetchOrder::Run() {
   const bool failed = !load.loaded || header_.status >= 400;
   if (failed || headOnly_) RemoveFile(file->Path());
   if (failed) {
-    result_ = kLibraryError;
+    result_ = kFetchFailed;
   } else {
-    if (header_.status == kStatusNoAnswer) header_.status = 200;
-    result_ = headOnly_ ? 0 : file->Number();
+    if (header_.status == kStatusNoAnswer) header_.status = kStatusHttpOk;
+    result_ = headOnly_ ? kFetchLoaded : static_cast<FetchResult>(file->Number());
   }
   return true;
 }
 
-std::string OutcomeText(const std::string& subject, int32_t result, int32_t status) {
+std::string OutcomeText(const std::string& subject, FetchResult result, int32_t status) {
   if (result >= 0) return subject + " ACCESSED!";
-  if (result == kCancelled) return subject + " CANCELED!";
-  if (status == 404) return subject + " NOT FOUND!";
+  if (result == kFetchCancelled) return subject + " CANCELED!";
+  if (status == kStatusHttpNotFound) return subject + " NOT FOUND!";
   return subject + " UNREACHABLE(" + std::to_string(status) + ")!";
 }
 
@@ -210,12 +207,12 @@ void SetFetchWaitHook(PumpDescriptor* descriptor) { TheLayer().waitHook = descri
 
 PumpDescriptor* FetchWaitHook() { return TheLayer().waitHook; }
 
-int32_t RunFetchJob(FetchJob& job) {
+FetchResult RunFetchJob(FetchJob& job) {
   job.timedOut = 0;
   job.overCap = 0;
   job.answeredUrl.clear();
   job.bodyBytes = 0;
-  job.result = kWorkerEnded;
+  job.result = kFetchWorkerEnded;
   if (!job.header) return job.result;
   *job.header = HeaderInfo{};
   CWorkerPool* pool = TheLayer().pool.get();
@@ -238,14 +235,14 @@ int32_t RunFetchJob(FetchJob& job) {
         order->GiveUp();
         pool->Kill(slot);
         job.timedOut = 1;
-        return job.result = kCancelled;
+        return job.result = kFetchCancelled;
       }
     }
   }
   if (keepGoing == 0) {
     order->GiveUp();
     pool->Kill(0);
-    return job.result = kCancelled;
+    return job.result = kFetchCancelled;
   }
   // The worker is done with its record: it finished the job or ended.
   *job.header = order->Header();
@@ -254,14 +251,14 @@ int32_t RunFetchJob(FetchJob& job) {
   job.bodyBytes = order->BodyBytes();
   if (pool->TakeJob(slot)) return job.result = order->Result();
   pool->Kill(0);
-  return job.result = kWorkerEnded;
+  return job.result = kFetchWorkerEnded;
 }
 
-int32_t HttpFetch(FetchJob& job) {
+FetchResult HttpFetch(FetchJob& job) {
   const char* verb = job.headOnly == 1 ? "Getting Header for" : "Looking up";
   const std::string subject = std::string(verb) + " " + job.url + "...";
   Services().SetStatusPrompt(subject.c_str());
-  const int32_t result = RunFetchJob(job);
+  const FetchResult result = RunFetchJob(job);
   const int32_t status = job.header ? job.header->status : kStatusNoAnswer;
   Services().SetStatusPrompt(OutcomeText(subject, result, status).c_str());
   return result;

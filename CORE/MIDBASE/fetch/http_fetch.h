@@ -12,19 +12,21 @@
 // record of its own, so it never writes the caller's job, header record or
 // temp file afterwards, and the next fetch is served by a new worker.
 //
-// Results: the temp-file number (0 or more) for a GET that loaded, 0 for a
-// HEAD that loaded, -1 when the request failed (no answer, an answer of
-// status 400 or above, a redirect that could not be followed, a head cut
-// before its empty line, a body shorter than its Content-Length or over
-// the cap), -2 when the worker ended without finishing the job (the temp
-// file could not be created: header status 106), -112 when the fetch was
-// cancelled or timed out. An answer without an HTTP head counts as loaded
-// with status 200, to a GET and to a HEAD.
+// Results (FetchResult): the temp-file number (0 or more) for a GET that
+// loaded, kFetchLoaded for a HEAD that loaded, kFetchFailed when the request
+// failed (no answer, an answer of status 400 or above, a redirect that could
+// not be followed, a head cut before its empty line, a body shorter than its
+// Content-Length or over the cap), kFetchWorkerEnded when the worker ended
+// without finishing the job (the temp file could not be created: header
+// status kStatusNoTempFile), kFetchCancelled when the fetch was cancelled or
+// timed out. An answer without an HTTP head counts as loaded with status
+// kStatusHttpOk, to a GET and to a HEAD.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "fetch/header_capture.h"
+#include "model/results.h"
 
 // The pump of the active busy state, called after every slice of waiting.
 struct PumpDescriptor {
@@ -41,10 +43,10 @@ struct FetchJob {
   // out only with one (see http_transport.h).
   std::optional<std::string> password;
   HeaderInfo* header = nullptr;  // the caller's, always given
-  int32_t result = 0;            // as HttpFetch returns
+  FetchResult result = kFetchLoaded;  // as HttpFetch returns
   uint8_t headOnly = 0;          // 1 = HEAD, any other value = GET
-  uint8_t timedOut = 0;          // with -112: 1 after the watchdog, 0 after a cancel
-  uint8_t overCap = 0;           // with -1: the body was longer than the cap
+  uint8_t timedOut = 0;  // with kFetchCancelled: 1 after the watchdog, 0 after a cancel
+  uint8_t overCap = 0;   // with kFetchFailed: the body was longer than the cap
   // After redirects that the layer followed, the address that answered last
   // (every Location resolved); empty when none was followed, or when the
   // last one brought no answer (refused, unreachable).
@@ -72,12 +74,12 @@ void SetFetchWaitHook(PumpDescriptor* descriptor);
 PumpDescriptor* FetchWaitHook();
 
 // Fetches job.url; shows "<verb> <url>..." before and the outcome after:
-// "... ACCESSED!", "... CANCELED!", "... NOT FOUND!" (status 404) or
+// "... ACCESSED!", "... CANCELED!", "... NOT FOUND!" (status kStatusHttpNotFound) or
 // "... UNREACHABLE(<status>)!", with the verb "Getting Header for" for a
 // HEAD and "Looking up" for a GET.
-int32_t HttpFetch(FetchJob& job);
+FetchResult HttpFetch(FetchJob& job);
 // The wait loop under HttpFetch, without the prompts.
-int32_t RunFetchJob(FetchJob& job);
+FetchResult RunFetchJob(FetchJob& job);
 
 // Tests lower the body cap (0 restores kBodyCap).
 void SetBodyCapForTesting(uint64_t bytes);

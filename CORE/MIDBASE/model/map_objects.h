@@ -16,6 +16,7 @@
 
 #include "model/lists.h"
 #include "model/path_list.h"
+#include "model/results.h"
 #include "model/string_pool.h"
 #include "types/object_types.h"
 #include "url/url.h"
@@ -104,9 +105,9 @@ struct MapObject {
   // first-discovery list only; the former route from the old parent page
   // moves, when it stands in one of that page's lists, to its list of the
   // kind the new levels give it; the levels below this object follow.
-  // Returns -1 when this is no target of the link or a page would become its
-  // own ancestor, else 0; with `testOnly` nothing changes.
-  int SetMainRoute(LINK* link, bool testOnly);
+  // Refused when this is no target of the link or a page would become its
+  // own ancestor; with `testOnly` nothing changes.
+  RouteResult SetMainRoute(LINK* link, bool testOnly);
 
   // Whether one of the criterion's fields that apply to this object's class
   // holds (search/search_fields.cpp).
@@ -126,7 +127,8 @@ struct MapObject {
   // The exploring robot's visit of this object by its class
   // (robot/explore.cpp): a page is analysed (its first-discovery children
   // queued with queueChildren); an image, gateway or medium not yet answered
-  // with 200 is requested; internet services are never requested. Returns 0.
+  // with kStatusHttpOk is requested; internet services are never requested.
+  // Returns 0.
   int Revisit(SITE& map, bool queueChildren);
 
   MapObject(const MapObject&) = delete;
@@ -268,8 +270,7 @@ struct PAGE : DocumentObject {
   // Reads the page once (fetched, or from the local tree) and turns its
   // references into objects and links; with queueChildren its first-discovery
   // children join the visit queue, also when it was analysed before.
-  // Returns 0, 4 when the fetch failed, 6 when the page's file cannot be read.
-  int Analyse(bool queueChildren, bool skipRobots);
+  AnalyseResult Analyse(bool queueChildren, bool skipRobots);
   // Records one reference from this page to `url` (a record of the map's URL
   // table; a new object takes it over) as an object of `kind`, or counts it
   // for the object the URL belongs to. Returns the referenced object.
@@ -351,9 +352,9 @@ struct LINK : MapObject {
   static LINK* Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t targetKind,
                       uint32_t kind, const char* text, const char* address, uint8_t isVirtual);
 
-  // Makes the link `object` its target's main route (SetMainRoute). Returns
-  // -1 when the object is not a link.
-  static int MakeMainRoute(MapObject* object);
+  // Makes the link `object` its target's main route (SetMainRoute); refused
+  // when the object is not a link.
+  static RouteResult MakeMainRoute(MapObject* object);
 };
 
 // The map's server record: owned by the map document, not by the SITE. Its

@@ -21,9 +21,10 @@
 
 struct CompareWorkRecord;  // compare/compare_work.h
 
-// The exploring robot's callback: answer = callback(context, 1, pages, links,
-// images, gateways, internet services, media), the map's six counts; an
-// answer of 1 goes on, any other stops the exploration.
+// The exploring robot's callback: answer = callback(context,
+// kProgressWorking, pages, links, images, gateways, internet services,
+// media), the map's six counts; an answer of kExploreGoOn goes on, any other
+// stops the exploration.
 using ExploreCallback = int (*)(void* context, int state, uint32_t pages, uint32_t links,
                                 uint32_t images, uint32_t gateways, uint32_t internet,
                                 uint32_t media);
@@ -150,15 +151,17 @@ struct SITE : DocumentObject {
 
   // Writes the map as a Vistrel document (document/map_writer.cpp): the
   // objects and fields that the save filter record in force lets through,
-  // LZSS-compressed when `compress` is not 0. Returns 0, 4 when the callback
-  // stopped it (the file is then untouched) or 5 when the file could not be
-  // written (after showing "Can't Open Map File."; the old file is kept).
-  int WriteMap(const char* path, int compress, ProgressCallback callback, void* context);
+  // LZSS-compressed when `compress` is not 0. When the callback stopped it
+  // (kMapStopped) the file is untouched; when the file could not be written
+  // (kMapCannotOpen, after "Can't Open Map File." was shown) the old file is
+  // kept.
+  MapResult WriteMap(const char* path, int compress, ProgressCallback callback, void* context);
   // Reads a Vistrel document into this default-constructed map
-  // (document/map_reader.cpp). Returns 0, 3 when the callback stopped it, 5
-  // when the file cannot be opened or is damaged, 6 for a version not
-  // accepted; after any failure the map holds no objects.
-  int ReadMap(const char* path, ProgressCallback callback, void* context);
+  // (document/map_reader.cpp): kMapReadStopped when the callback stopped it,
+  // kMapCannotOpen when the file cannot be opened or is damaged,
+  // kMapWrongVersion for a version not accepted; after any failure the map
+  // holds no objects.
+  MapResult ReadMap(const char* path, ProgressCallback callback, void* context);
 
   // True when `url` lies within the site (the map's own URL).
   bool IsWithinSite(const CUrl* url) const;
@@ -169,26 +172,27 @@ struct SITE : DocumentObject {
   // objects and the source's orphaned ones in the lists given (any may be
   // null). With `update`, carries the source's annotations over to the
   // target; with `updateRoutes`, moves the target's main routes to follow
-  // the source's tree. The callback is called once per object. Returns 0, or
-  // 4 when the callback stopped it (compare/compare.cpp).
-  int Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
+  // the source's tree. The callback is called once per object; kMapStopped
+  // when it stopped the work (compare/compare.cpp).
+  MapResult Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
               ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
               void* context);
 
   // Writes the map as tab-separated text: the site block, a header line and
   // one line per object. `mask` (6 bytes, 45 bits; null for all) selects the
-  // kinds of objects and the columns. Returns 0, 4 when the callback stopped
-  // it, 5 when the file cannot be created or written (export/export.cpp).
-  int Export(const char* path, const uint8_t* mask, ProgressCallback callback, void* context);
+  // kinds of objects and the columns. kMapStopped when the callback stopped
+  // it, kMapCannotOpen when the file cannot be created or written
+  // (export/export.cpp).
+  MapResult Export(const char* path, const uint8_t* mask, ProgressCallback callback, void* context);
 
   // Starts an exploration (robot/explore.cpp): sets the limits (0 is none),
   // loads the robots rules when the map obeys them and has none, and
   // analyses the start page (the home page when null), which queues its
-  // first-discovery children. Without a callback it returns 1 and the
-  // caller steps the robot with ExploreStep(true) until that returns false;
-  // with one it steps while the callback answers 1, ends the exploration
-  // and returns 0.
-  int Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
+  // first-discovery children. Without a callback it answers kExploreGoesOn
+  // and the caller steps the robot with ExploreStep(true) until that returns
+  // false; with one it steps while the callback answers kExploreGoOn, ends
+  // the exploration and answers kExploreEnded.
+  ExploreResult Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
               ExploreCallback callback, void* context, PAGE* startPage);
   // Visits the target of the first queued link, within the limits. True
   // while the exploration goes on; false once it has ended (queue empty,
@@ -198,11 +202,12 @@ struct SITE : DocumentObject {
   // Verifies the targets of the map's links with header requests
   // (robot/verify_links.cpp): the links that stay on the site, those to
   // other sites, or both; each target at most once. The callback gets
-  // (context, 1, links walked, link count) before each step and once more
-  // with state 0 at the end; an answer of 3 stops. Returns 0.
-  int VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
+  // (context, kProgressWorking, links walked, link count) before each step
+  // and once more with kProgressFinished at the end; an answer of
+  // kProgressStop stops. Answers kMapOk.
+  MapResult VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
                   uint8_t onlyUnverified);
-  // Handles the current link unless answer is 3. True while the run goes
+  // Handles the current link unless answer is kProgressStop. True while the run goes
   // on; false when it has ended (the work record is then gone).
   bool VerifyStep(int answer);
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kStatusOk = 200;
-constexpr int kGoOn = 1;
 
 // Limits are compared as unsigned numbers, so -1 is no limit; a caller's 0
 // means none too.
@@ -19,7 +17,7 @@ bool IsBeyond(int32_t value, int32_t limit) {
 }
 
 bool IsAnswered(const DocumentObject& object) {
-  return object.ObjectURL && object.ObjectURL->status == kStatusOk;
+  return object.ObjectURL && object.ObjectURL->status == kStatusHttpOk;
 }
 
 // A page's size with its inline images, from its first discoveries; unknown
@@ -70,19 +68,19 @@ int MapObject::Revisit(SITE& map, bool queueChildren) {
   return 0;
 }
 
-int SITE::Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
+ExploreResult SITE::Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
                   ExploreCallback callback, void* context, PAGE* startPage) {
   bCheckExternal = checkExternal;
   PageLimit = LimitOrNone(pageLimit);
   LevelLimit = LimitOrNone(levelLimit);
   LoadMapRobotRules(*this);
   if (PAGE* start = startPage ? startPage : HomePage) start->Analyse(true, false);
-  if (!callback) return 1;
-  while (callback(context, 1, Pages.count, Links.count, Images.count, Gateways.count,
-                  Internet.count, Media.count) == kGoOn) {
+  if (!callback) return kExploreGoesOn;
+  while (callback(context, kProgressWorking, Pages.count, Links.count, Images.count, Gateways.count,
+                  Internet.count, Media.count) == kExploreGoOn) {
     if (!ExploreStep(true)) break;
   }
-  return ExploreStep(false) ? 1 : 0;
+  return ExploreStep(false) ? kExploreGoesOn : kExploreEnded;
 }
 
 bool SITE::ExploreStep(bool goOn) {

@@ -14,7 +14,7 @@ constexpr int32_t kHandled = 0;
 
 }  // namespace
 
-int SITE::VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
+MapResult SITE::VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
                       uint8_t onlyUnverified) {
   LoadMapRobotRules(*this);
   VerifyWork = std::make_unique<VerifyWorkRecord>();
@@ -29,12 +29,12 @@ int SITE::VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback
   const uint32_t total = Links.count;
   uint32_t walked = 0;
   for (;;) {
-    const int answer = callback ? callback(context, kProgressWorking, walked, total) : 0;
+    const int answer = callback ? callback(context, kProgressWorking, walked, total) : kProgressGoOn;
     if (!VerifyStep(answer)) break;
     ++walked;
   }
   if (callback) callback(context, kProgressFinished, walked, total);
-  return 0;
+  return kMapOk;
 }
 
 bool SITE::VerifyStep(int answer) {

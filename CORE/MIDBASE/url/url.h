@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "model/results.h"
 #include "url/url_parts.h"
 #include "url/url_text.h"
 
@@ -130,15 +131,6 @@ class CUrl {
   std::unique_ptr<CUrl> next_;
 };
 
-// Fetch status values of an object URL besides the HTTP status codes.
-enum UrlStatus : uint32_t {
-  kUrlLocalMissing = 103,
-  kUrlLocalPresent = 104,
-  kUrlRobotsRefused = 105,
-  kUrlTempFileFailed = 106,
-  kUrlNotFetched = 111,
-};
-
 class CObjectUrl : public CUrl {
  public:
   explicit CObjectUrl(CUrlTable* owner = nullptr);
@@ -158,7 +150,7 @@ class CObjectUrl : public CUrl {
   const char* RecordedMimeText() const;
   void SetMimeText(const char* text);
 
-  uint32_t status = kUrlNotFetched;
+  uint32_t status = kStatusNoAnswer;  // a FetchStatus, or the HTTP status of the last fetch
   MapObject* object = nullptr;  // the map object that owns this URL
   uint32_t contentKind = 0;
   int32_t date = -1;  // last modification, calendar time; -1 unknown

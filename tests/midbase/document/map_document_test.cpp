@@ -275,7 +275,7 @@ TEST_F(MapDocument, ProgressCallbackAndStop) {
   stopped.stopAt = 3;
   PrepareForPublish(CurrentSaveFilter());
   map->site->bModified = 1;
-  EXPECT_EQ(map->site->WriteMap(path.c_str(), 1, record, &stopped), kMapWriteStopped);
+  EXPECT_EQ(map->site->WriteMap(path.c_str(), 1, record, &stopped), kMapStopped);
   EXPECT_EQ(stopped.states.size(), 4u);
   EXPECT_EQ(stopped.states.back(), 4);
   EXPECT_EQ(ReadWholeFile(path), before);

@@ -281,11 +281,11 @@ TEST_F(RecordFileTest, ModesPathsAndStates) {
   ASSERT_EQ(WriteRecord(path, {1}, false), kRfOk);
   RecordFile file;
   for (const char* mode : {"rb", "a", "", "wb", "r ", "rw"}) {
-    EXPECT_EQ(file.Open(path.c_str(), mode), kRfBadArgument) << mode;
+    EXPECT_EQ(file.Open(path.c_str(), mode), kRfFailed) << mode;
   }
-  EXPECT_EQ(file.Open(path.c_str(), nullptr), kRfBadArgument);
-  EXPECT_EQ(file.Open("", "R"), kRfBadArgument);
-  EXPECT_EQ(file.Open(nullptr, "R"), kRfBadArgument);
+  EXPECT_EQ(file.Open(path.c_str(), nullptr), kRfFailed);
+  EXPECT_EQ(file.Open("", "R"), kRfFailed);
+  EXPECT_EQ(file.Open(nullptr, "R"), kRfFailed);
 
   uint8_t b = 0;
   EXPECT_EQ(file.ReadByte(&b), kRfNoStream);
@@ -375,7 +375,7 @@ TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNothingElse) {
       file.compressOnWrite = compress;
       ASSERT_EQ(file.Open(path.c_str(), "W"), kRfOk);
       ASSERT_EQ(file.WriteBlock(body.data(), body.size()), kRfOk);
-      EXPECT_EQ(file.Close(), kRfWriteFailed);
+      EXPECT_EQ(file.Close(), kRfFailed);
       EXPECT_FALSE(file.IsOpen());
       SetRecordFileWriteLimitForTesting(-1);
 
@@ -386,7 +386,7 @@ TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNothingElse) {
   // Without an earlier file, a failed write leaves none.
   fs::remove(PathOf("map.vtl"));
   SetRecordFileWriteLimitForTesting(20);
-  EXPECT_EQ(WriteRecord(PathOf("map.vtl"), body, false), kRfWriteFailed);
+  EXPECT_EQ(WriteRecord(PathOf("map.vtl"), body, false), kRfFailed);
   EXPECT_TRUE(Names().empty());
 }
 
@@ -413,7 +413,7 @@ TEST_F(RecordFileTest, FailedRenameLeavesNothingBehind) {
   ASSERT_EQ(file.WriteBlock("body", 4), kRfOk);
   fs::create_directory(path);  // a file cannot be renamed over a folder
   WriteFile(path + "/inside", Text("kept"));
-  EXPECT_EQ(file.Close(), kRfWriteFailed);
+  EXPECT_EQ(file.Close(), kRfFailed);
   EXPECT_EQ(Names(), NameList{"map.vtl"});
   EXPECT_EQ(ReadFile(path + "/inside"), Text("kept"));
 }

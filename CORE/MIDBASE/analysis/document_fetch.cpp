@@ -62,16 +62,8 @@ bool IsReadableRegularFile(const char* path) {
 // The default file name that a local object's path takes under the server
 // root, as its constructor gives it.
 const char* LocalDefaultName(const DocumentObject& object, const SITE& map) {
-  switch (object.RecordClass) {
-    case ObjectClass::kPage:
-      return map.Server ? map.Server->HomeFile : nullptr;
-    case ObjectClass::kImage:
-      return "image";
-    case ObjectClass::kMedia:
-      return "media";
-    default:
-      return nullptr;
-  }
+  if (object.RecordClass == PAGE::kClass) return map.Server ? map.Server->HomeFile : nullptr;
+  return ClassRecord(object.RecordClass).localName;
 }
 
 bool SameHostAndPort(const CUrl& a, const CUrl& b) {

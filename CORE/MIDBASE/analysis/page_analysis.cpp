@@ -28,20 +28,6 @@ bool IsRegularFile(const char* path) {
   return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Targets that the robot visits: internet services are only recorded.
-bool IsVisited(const MapObject* target) {
-  if (!target) return false;
-  switch (target->RecordClass) {
-    case ObjectClass::kPage:
-    case ObjectClass::kImage:
-    case ObjectClass::kMedia:
-    case ObjectClass::kGateway:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A reference resolved in the map's URL table: a record that this
 // resolution registered (belonging to nobody yet), or the table's record
 // that was there; and the flags that the reference itself parsed to.
@@ -399,7 +385,7 @@ AnalyseResult PAGE::Analyse(bool queueChildren, bool skipRobots) {
   }
   if (queueChildren) {
     for (lst_Node<LINK>* node : Links[kLinksFirstDiscovery]) {
-      if (node->data && IsVisited(node->data->Referenced)) lst_Append(&map.VisitQueue, node->data);
+      if (node->data && node->data->Referenced && IsRequested(*node->data->Referenced)) lst_Append(&map.VisitQueue, node->data);
     }
   }
   return kAnalysed;

@@ -15,16 +15,14 @@ struct CodeRange {
   uint8_t code;
 };
 
-constexpr FieldSlice kServerSlice{112, 112, 40};
-constexpr FieldSlice kSiteSlice{152, 112, 64};
-constexpr FieldSlice kPageSlice{216, 112, 64};
-constexpr FieldSlice kLinkSlice{280, 32, 32};
-constexpr FieldSlice kImageSlice{312, 112, 32};
-constexpr FieldSlice kMediaSlice{344, 112, 24};
-constexpr FieldSlice kInternetSlice{368, 112, 24};
-constexpr FieldSlice kGatewaySlice{392, 112, 24};
+const FieldSlice kServerSlice = ClassRecord(ObjectClass::kServer).ownSlice;
+const FieldSlice kSiteSlice = ClassRecord(ObjectClass::kSite).ownSlice;
+const FieldSlice kPageSlice = ClassRecord(ObjectClass::kPage).ownSlice;
+const FieldSlice kLinkSlice = ClassRecord(ObjectClass::kLink).ownSlice;
+const FieldSlice kImageSlice = ClassRecord(ObjectClass::kImage).ownSlice;
+const FieldSlice kGatewaySlice = ClassRecord(ObjectClass::kGateway).ownSlice;
 
-constexpr CodeRange kBuiltInCodes[] = {
+const CodeRange kBuiltInCodes[] = {
     {kMapObjectSlice, 0, 2, kFieldDword},
     {kMapObjectSlice, 3, 4, kFieldByte},
     {kMapObjectSlice, 5, 5, kFieldDword},
@@ -192,33 +190,6 @@ class Skipper {
 
 }  // namespace
 
-uint8_t FieldSlice::CodeOf(const FieldTypeTable& table, int field) const {
-  if (field < firstField || field >= firstField + count) return kFieldNone;
-  return table.codes[offset + field - firstField];
-}
-
-FieldSlice OwnFieldSlice(RecordClass cls) {
-  switch (cls) {
-    case RecordClass::kServer:
-      return kServerSlice;
-    case RecordClass::kSite:
-      return kSiteSlice;
-    case RecordClass::kPage:
-      return kPageSlice;
-    case RecordClass::kLink:
-      return kLinkSlice;
-    case RecordClass::kGateway:
-      return kGatewaySlice;
-    case RecordClass::kImage:
-      return kImageSlice;
-    case RecordClass::kInternet:
-      return kInternetSlice;
-    case RecordClass::kMedia:
-      return kMediaSlice;
-  }
-  return FieldSlice{0, 0, 0};
-}
-
 const FieldTypeTable& BuiltInFieldTypeTable() {
   static const FieldTypeTable table = MakeBuiltInTable();
   return table;
@@ -235,7 +206,7 @@ std::unique_ptr<FieldTypeTable> ReadFieldTypeTable(RecordFile& file) {
   return table;
 }
 
-bool SkipFields(RecordFile& file, const SaveFilterRecord& record, RecordClass cls,
+bool SkipFields(RecordFile& file, const SaveFilterRecord& record, ObjectClass cls,
                 const FieldTypeTable& table, const FieldSlice& slice, int from, int to) {
   Skipper skipper(file);
   for (int field = from; field < to; ++field) {

@@ -30,75 +30,27 @@ constexpr uint32_t kListKinds[kPageLinkLists] = {
 // The bytes a field takes at least, for bounding object counts by the bytes
 // left: known fields by their form, stepped-over fields by their code.
 struct SizeRange {
-  RecordClass cls;  // kSite stands for every class that has such fields
+  ObjectClass cls;  // kSite stands for every class that has such fields
   int first;
   int last;
   uint8_t size;
 };
 constexpr SizeRange kKnownSizes[] = {
-    {RecordClass::kPage, 114, 118, 4},   {RecordClass::kPage, 119, 119, 1},
-    {RecordClass::kPage, 120, 127, 4},   {RecordClass::kPage, 130, 130, 4},
-    {RecordClass::kImage, 112, 112, 4},  {RecordClass::kImage, 113, 114, 1},
-    {RecordClass::kImage, 115, 116, 4},  {RecordClass::kGateway, 112, 112, 2},
-    {RecordClass::kGateway, 113, 113, 1}, {RecordClass::kGateway, 114, 114, 2},
-    {RecordClass::kLink, 32, 34, 4},     {RecordClass::kLink, 35, 36, 1},
-    {RecordClass::kLink, 37, 38, 4},
+    {ObjectClass::kPage, 114, 118, 4},   {ObjectClass::kPage, 119, 119, 1},
+    {ObjectClass::kPage, 120, 127, 4},   {ObjectClass::kPage, 130, 130, 4},
+    {ObjectClass::kImage, 112, 112, 4},  {ObjectClass::kImage, 113, 114, 1},
+    {ObjectClass::kImage, 115, 116, 4},  {ObjectClass::kGateway, 112, 112, 2},
+    {ObjectClass::kGateway, 113, 113, 1}, {ObjectClass::kGateway, 114, 114, 2},
+    {ObjectClass::kLink, 32, 34, 4},     {ObjectClass::kLink, 35, 36, 1},
+    {ObjectClass::kLink, 37, 38, 4},
 };
-constexpr SizeRange kMapObjectSizes[] = {{RecordClass::kSite, 0, 2, 4},
-                                         {RecordClass::kSite, 3, 4, 1},
-                                         {RecordClass::kSite, 5, 6, 4}};
+constexpr SizeRange kMapObjectSizes[] = {{ObjectClass::kSite, 0, 2, 4},
+                                         {ObjectClass::kSite, 3, 4, 1},
+                                         {ObjectClass::kSite, 5, 6, 4}};
 constexpr SizeRange kDocumentSizes[] = {
-    {RecordClass::kSite, 33, 53, 4}, {RecordClass::kSite, 54, 58, 1},
-    {RecordClass::kSite, 59, 62, 4}, {RecordClass::kSite, 63, 63, 1}};
+    {ObjectClass::kSite, 33, 53, 4}, {ObjectClass::kSite, 54, 58, 1},
+    {ObjectClass::kSite, 59, 62, 4}, {ObjectClass::kSite, 63, 63, 1}};
 constexpr uint8_t kCodeSizes[] = {0, 1, 2, 4, 4, 12, 4, 4, 4, 5, 4};
-
-// Where each class's own fields end and its step-over range begins.
-struct OwnRange {
-  int skipFrom;
-  int skipTo;
-};
-OwnRange OwnRangeOf(RecordClass cls) {
-  switch (cls) {
-    case RecordClass::kServer:
-      return {124, 152};
-    case RecordClass::kSite:
-      return {136, 176};
-    case RecordClass::kPage:
-      return {131, 176};
-    case RecordClass::kLink:
-      return {39, 64};
-    case RecordClass::kGateway:
-      return {116, 136};
-    case RecordClass::kImage:
-      return {117, 144};
-    case RecordClass::kInternet:
-    case RecordClass::kMedia:
-      return {112, 136};
-  }
-  return {0, 0};
-}
-
-bool KindFits(RecordClass cls, uint32_t kind) {
-  switch (cls) {
-    case RecordClass::kServer:
-      return IsServerKind(kind);
-    case RecordClass::kSite:
-      return IsSiteKind(kind);
-    case RecordClass::kPage:
-      return IsPageKind(kind);
-    case RecordClass::kLink:
-      return IsLinkKind(kind);
-    case RecordClass::kGateway:
-      return IsGatewayKind(kind);
-    case RecordClass::kImage:
-      return IsImageKind(kind);
-    case RecordClass::kInternet:
-      return IsInternetKind(kind);
-    case RecordClass::kMedia:
-      return IsMediaKind(kind);
-  }
-  return false;
-}
 
 // Puts a fresh default save filter record in force when the read ends.
 struct DefaultRecordOnExit {
@@ -120,7 +72,7 @@ class MapReader {
         context_(context) {}
 
   MapResult Read() {
-    if (Has(RecordClass::kSite, 115) && site_.Pool.Read(file_) != 0) return kMapCannotOpen;
+    if (Has(ObjectClass::kSite, 115) && site_.Pool.Read(file_) != 0) return kMapCannotOpen;
     Server();
     if (ok_) SiteRecord();
     if (!ok_ || !MakeObjects()) return kMapCannotOpen;
@@ -135,7 +87,7 @@ class MapReader {
     if (stopped) return kMapReadStopped;
     site_.HomePage = As<PAGE>(Resolve(homeNumber_, ClassBit(ObjectClass::kPage)));
     if (!ok_ || !site_.HomePage) return kMapCannotOpen;
-    Skip(RecordClass::kSite, OwnFieldSlice(RecordClass::kSite), 136, 176);
+    SkipOwn(ObjectClass::kSite);
     if (!ok_ || !LinksConsistent() || HasParentCycle() || !FirstDiscoveryIsATree()) {
       return kMapCannotOpen;
     }
@@ -144,7 +96,7 @@ class MapReader {
   }
 
  private:
-  bool Has(RecordClass cls, int field) const { return record_.Has(cls, field); }
+  bool Has(ObjectClass cls, int field) const { return record_.Has(cls, field); }
 
   // Checked reads: a read past the end marks the document damaged.
   uint8_t U8() {
@@ -226,11 +178,16 @@ class MapReader {
     }
   }
 
-  void Skip(RecordClass cls, const FieldSlice& slice, int from, int to) {
+  void Skip(ObjectClass cls, const FieldSlice& slice, int from, int to) {
     if (ok_ && !SkipFields(file_, record_, cls, table_, slice, from, to)) ok_ = false;
   }
+  // The class's own fields that this version does not know.
+  void SkipOwn(ObjectClass cls) {
+    const ObjectClassRecord& record = ClassRecord(cls);
+    Skip(cls, record.ownSlice, record.stepOver.first, record.stepOver.last);
+  }
 
-  void MapFields(RecordClass cls, MapObject& object, StringPool& pool) {
+  void MapFields(ObjectClass cls, MapObject& object, StringPool& pool) {
     if (Has(cls, 0)) object.ObjectNumber = int32_t(U32());
     if (Has(cls, 1)) object.ObjectType = U32();
     if (Has(cls, 2)) object.ParentPage = Page();
@@ -242,7 +199,7 @@ class MapReader {
   }
 
   // The URL (owned by `owner`, or by none) and the other document fields.
-  void DocumentFields(RecordClass cls, DocumentObject& object, StringPool& pool,
+  void DocumentFields(ObjectClass cls, DocumentObject& object, StringPool& pool,
                       CUrlTable* owner) {
     auto url = std::make_unique<CObjectUrl>(owner);
     if (ok_ && url->Read(file_, [&](int field) { return Has(cls, field); }) != 0) ok_ = false;
@@ -267,12 +224,12 @@ class MapReader {
     Skip(cls, kDocumentObjectSlice, 64, 112);
   }
 
-  void KindCheck(RecordClass cls, const MapObject& object) {
-    if (!KindFits(cls, object.ObjectType)) ok_ = false;
+  void KindCheck(ObjectClass cls, const MapObject& object) {
+    if (!ClassRecord(cls).kinds.Holds(object.ObjectType)) ok_ = false;
   }
 
   void Server() {
-    constexpr RecordClass cls = RecordClass::kServer;
+    constexpr ObjectClass cls = ObjectClass::kServer;
     server_ = std::make_unique<SERVER>();
     SERVER& server = *server_;
     StringPool& pool = server.Pool;
@@ -288,12 +245,12 @@ class MapReader {
     if (Has(cls, 118)) Texts(server.Texts, pool);
     if (Has(cls, 122)) server.MimeVersion = Text(pool);
     if (Has(cls, 123)) server.ServerSoftware = Text(pool);
-    Skip(cls, OwnFieldSlice(cls), 124, 152);
+    SkipOwn(cls);
     KindCheck(cls, server);
   }
 
   void SiteRecord() {
-    constexpr RecordClass cls = RecordClass::kSite;
+    constexpr ObjectClass cls = ObjectClass::kSite;
     StringPool& pool = site_.Pool;
     MapFields(cls, site_, pool);
     DocumentFields(cls, site_, pool, nullptr);
@@ -317,7 +274,7 @@ class MapReader {
   }
 
   // The fewest bytes a record of the class takes.
-  uint64_t MinRecordSize(RecordClass cls) const {
+  uint64_t MinRecordSize(ObjectClass cls) const {
     uint64_t size = 0;
     const auto add = [&](const SizeRange* ranges, size_t count, bool anyClass) {
       for (size_t i = 0; i < count; ++i) {
@@ -336,7 +293,7 @@ class MapReader {
     };
     add(kMapObjectSizes, std::size(kMapObjectSizes), true);
     addSkipped(kMapObjectSlice, 7, 32);
-    if (HasDocumentFields(cls)) {
+    if (ClassRecord(cls).documentFields) {
       add(kDocumentSizes, std::size(kDocumentSizes), true);
       if (!Has(cls, 32)) {
         for (int field = 33; field <= 49; ++field) size -= Has(cls, field) ? 4 : 0;
@@ -344,22 +301,18 @@ class MapReader {
       addSkipped(kDocumentObjectSlice, 64, 112);
     }
     add(kKnownSizes, std::size(kKnownSizes), false);
-    const OwnRange own = OwnRangeOf(cls);
-    addSkipped(OwnFieldSlice(cls), own.skipFrom, own.skipTo);
+    const ObjectClassRecord& record = ClassRecord(cls);
+    addSkipped(record.ownSlice, record.stepOver.first, record.stepOver.last);
     return size;
   }
 
   // Sizes the number-to-object table. The records must fit in what is left
   // of the file, and a class of records that take no bytes holds none.
   bool MakeObjects() {
-    static constexpr RecordClass kClasses[6] = {
-        RecordClass::kPage,  RecordClass::kImage,    RecordClass::kGateway,
-        RecordClass::kMedia, RecordClass::kInternet, RecordClass::kLink,
-    };
     uint64_t bytes = 0, objects = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < std::size(kRecordOrder); ++i) {
       if (counts_[i] == 0) continue;
-      const uint64_t size = MinRecordSize(kClasses[i]);
+      const uint64_t size = MinRecordSize(kRecordOrder[i]);
       if (size == 0) return false;
       bytes += size * counts_[i];
       objects += counts_[i];
@@ -396,7 +349,7 @@ class MapReader {
   }
 
   void Record(PAGE& page) {
-    constexpr RecordClass cls = RecordClass::kPage;
+    constexpr ObjectClass cls = ObjectClass::kPage;
     StringPool& pool = site_.Pool;
     page.site = &site_;
     MapFields(cls, page, pool);
@@ -416,7 +369,7 @@ class MapReader {
   }
 
   void Record(IMAGE& image) {
-    constexpr RecordClass cls = RecordClass::kImage;
+    constexpr ObjectClass cls = ObjectClass::kImage;
     StringPool& pool = site_.Pool;
     MapFields(cls, image, pool);
     DocumentFields(cls, image, pool, site_.UrlTable.get());
@@ -428,7 +381,7 @@ class MapReader {
   }
 
   void Record(GATEWAY& gateway) {
-    constexpr RecordClass cls = RecordClass::kGateway;
+    constexpr ObjectClass cls = ObjectClass::kGateway;
     MapFields(cls, gateway, site_.Pool);
     DocumentFields(cls, gateway, site_.Pool, site_.UrlTable.get());
     if (Has(cls, 112)) gateway.Language = U16();
@@ -437,17 +390,17 @@ class MapReader {
   }
 
   void Record(MEDIA& media) {
-    MapFields(RecordClass::kMedia, media, site_.Pool);
-    DocumentFields(RecordClass::kMedia, media, site_.Pool, site_.UrlTable.get());
+    MapFields(ObjectClass::kMedia, media, site_.Pool);
+    DocumentFields(ObjectClass::kMedia, media, site_.Pool, site_.UrlTable.get());
   }
 
   void Record(INTERNET& internet) {
-    MapFields(RecordClass::kInternet, internet, site_.Pool);
-    DocumentFields(RecordClass::kInternet, internet, site_.Pool, site_.UrlTable.get());
+    MapFields(ObjectClass::kInternet, internet, site_.Pool);
+    DocumentFields(ObjectClass::kInternet, internet, site_.Pool, site_.UrlTable.get());
   }
 
   void Record(LINK& link) {
-    constexpr RecordClass cls = RecordClass::kLink;
+    constexpr ObjectClass cls = ObjectClass::kLink;
     MapFields(cls, link, site_.Pool);
     if (Has(cls, 32)) link.Referenced = Target();
     if (Has(cls, 33)) link.TargetKind = U32();
@@ -459,13 +412,12 @@ class MapReader {
   }
 
   template <class T>
-  bool ReadClass(lst_List<T>& list, RecordClass cls) {
+  bool ReadClass(lst_List<T>& list, ObjectClass cls) {
     for (T* object : list) {
       if (answer_ == kProgressStop) return false;
       const int32_t number = object->ObjectNumber;
       Record(*object);
-      const OwnRange own = OwnRangeOf(cls);
-      Skip(cls, OwnFieldSlice(cls), own.skipFrom, own.skipTo);
+      SkipOwn(cls);
       // A record carries the number it is read under, and a kind of its class.
       if (object->ObjectNumber != number) ok_ = false;
       KindCheck(cls, *object);
@@ -477,12 +429,12 @@ class MapReader {
   }
 
   bool SecondPass() {
-    return ReadClass(site_.Pages, RecordClass::kPage) &&
-           ReadClass(site_.Images, RecordClass::kImage) &&
-           ReadClass(site_.Gateways, RecordClass::kGateway) &&
-           ReadClass(site_.Media, RecordClass::kMedia) &&
-           ReadClass(site_.Internet, RecordClass::kInternet) &&
-           ReadClass(site_.Links, RecordClass::kLink);
+    return ReadClass(site_.Pages, ObjectClass::kPage) &&
+           ReadClass(site_.Images, ObjectClass::kImage) &&
+           ReadClass(site_.Gateways, ObjectClass::kGateway) &&
+           ReadClass(site_.Media, ObjectClass::kMedia) &&
+           ReadClass(site_.Internet, ObjectClass::kInternet) &&
+           ReadClass(site_.Links, ObjectClass::kLink);
   }
 
   // The members of a page's link lists are links of that page and of the

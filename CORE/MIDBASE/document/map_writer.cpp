@@ -71,23 +71,18 @@ int32_t NumberOf(const MapObject* object) {
   return object && object->ObjectNumber != -1 ? object->ObjectNumber : 0;
 }
 
-// The six counts of SITE::NumberObjects come in the order pages, images,
-// gateways, internet services, media, links; the SITE's count fields 124 to
-// 129 and the records stand in the order pages, images, gateways, media,
-// internet services, links.
-constexpr int kCountOfField[6] = {0, 1, 2, 4, 3, 5};
-
 class MapWriter {
  public:
-  MapWriter(SITE& site, const SaveFilterRecord& record, const std::array<uint32_t, 6>& counts)
+  MapWriter(SITE& site, const SaveFilterRecord& record, const ObjectCounts& counts)
       : site_(site),
         record_(record),
         server_(site.Server ? *site.Server : emptyServer_),
-        siteTexts_(record.Has(RecordClass::kSite, 115)),
-        serverTexts_(record.Has(RecordClass::kServer, 117)),
+        siteTexts_(record.Has(ObjectClass::kSite, 115)),
+        serverTexts_(record.Has(ObjectClass::kServer, 117)),
         inline_(false) {
-    for (int i = 0; i < 6; ++i) {
-      counts_[i] = counts[kCountOfField[i]];
+    // The SITE's count fields stand in the order of the records.
+    for (size_t i = 0; i < std::size(kRecordOrder); ++i) {
+      counts_[i] = counts[CountIndexOf(kRecordOrder[i])];
       total_ += counts_[i];
     }
   }
@@ -139,7 +134,7 @@ class MapWriter {
     }
   }
 
-  bool Has(RecordClass cls, int field) const { return record_.Has(cls, field); }
+  bool Has(ObjectClass cls, int field) const { return record_.Has(cls, field); }
 
   void Body() {
     Server();
@@ -147,7 +142,7 @@ class MapWriter {
     Objects();
   }
 
-  void MapFields(RecordClass cls, const MapObject& object, DocumentTexts& texts) {
+  void MapFields(ObjectClass cls, const MapObject& object, DocumentTexts& texts) {
     if (Has(cls, 0)) U32(uint32_t(object.ObjectNumber));
     if (Has(cls, 1)) U32(object.ObjectType);
     if (Has(cls, 2)) U32(uint32_t(NumberOf(object.ParentPage)));
@@ -157,7 +152,7 @@ class MapWriter {
     if (Has(cls, 6)) Text(texts, object.HyperLink);
   }
 
-  void UrlFields(RecordClass cls, const CObjectUrl* url, DocumentTexts& texts) {
+  void UrlFields(ObjectClass cls, const CObjectUrl* url, DocumentTexts& texts) {
     const CObjectUrl& u = url ? *url : emptyUrl_;
     struct TextField {
       int field;
@@ -182,7 +177,7 @@ class MapWriter {
     if (Has(cls, 49)) U32(u.size);
   }
 
-  void DocumentFields(RecordClass cls, const DocumentObject& object, DocumentTexts& texts,
+  void DocumentFields(ObjectClass cls, const DocumentObject& object, DocumentTexts& texts,
                       DocumentTexts& urlTexts) {
     if (Has(cls, 32)) UrlFields(cls, object.ObjectURL.get(), urlTexts);
     if (Has(cls, 50)) Text(texts, object.Name);
@@ -204,7 +199,7 @@ class MapWriter {
   // The server record: its pool, its MapObject and DocumentObject fields
   // (its own URL has no owner: texts in full), then its own fields.
   void Server() {
-    constexpr RecordClass cls = RecordClass::kServer;
+    constexpr ObjectClass cls = ObjectClass::kServer;
     if (file_ && serverTexts_.Pooled()) serverTexts_.Pool().Write(*file_);
     MapFields(cls, server_, serverTexts_);
     DocumentFields(cls, server_, serverTexts_, inline_);
@@ -223,7 +218,7 @@ class MapWriter {
   }
 
   void SiteRecord() {
-    constexpr RecordClass cls = RecordClass::kSite;
+    constexpr ObjectClass cls = ObjectClass::kSite;
     MapFields(cls, site_, siteTexts_);
     DocumentFields(cls, site_, siteTexts_, inline_);
     if (Has(cls, 112)) U32(uint32_t(NumberOf(site_.HomePage)));
@@ -247,7 +242,7 @@ class MapWriter {
   }
 
   void Record(const PAGE& page) {
-    constexpr RecordClass cls = RecordClass::kPage;
+    constexpr ObjectClass cls = ObjectClass::kPage;
     MapFields(cls, page, siteTexts_);
     DocumentFields(cls, page, siteTexts_, siteTexts_);
     if (Has(cls, 114)) Text(siteTexts_, page.Title);
@@ -269,7 +264,7 @@ class MapWriter {
   }
 
   void Record(const IMAGE& image) {
-    constexpr RecordClass cls = RecordClass::kImage;
+    constexpr ObjectClass cls = ObjectClass::kImage;
     MapFields(cls, image, siteTexts_);
     DocumentFields(cls, image, siteTexts_, siteTexts_);
     if (Has(cls, 112)) Text(siteTexts_, image.AltString);
@@ -280,7 +275,7 @@ class MapWriter {
   }
 
   void Record(const GATEWAY& gateway) {
-    constexpr RecordClass cls = RecordClass::kGateway;
+    constexpr ObjectClass cls = ObjectClass::kGateway;
     MapFields(cls, gateway, siteTexts_);
     DocumentFields(cls, gateway, siteTexts_, siteTexts_);
     if (Has(cls, 112)) U16(gateway.Language);
@@ -289,19 +284,19 @@ class MapWriter {
   }
 
   void Record(const MEDIA& media) {
-    MapFields(RecordClass::kMedia, media, siteTexts_);
-    DocumentFields(RecordClass::kMedia, media, siteTexts_, siteTexts_);
+    MapFields(ObjectClass::kMedia, media, siteTexts_);
+    DocumentFields(ObjectClass::kMedia, media, siteTexts_, siteTexts_);
   }
 
   void Record(const INTERNET& internet) {
-    MapFields(RecordClass::kInternet, internet, siteTexts_);
-    DocumentFields(RecordClass::kInternet, internet, siteTexts_, siteTexts_);
+    MapFields(ObjectClass::kInternet, internet, siteTexts_);
+    DocumentFields(ObjectClass::kInternet, internet, siteTexts_, siteTexts_);
   }
 
   // Field 37, a second copy of the hyperlink text, is written when the
   // record asks for it, so that a reader that reads it stays in step.
   void Record(const LINK& link) {
-    constexpr RecordClass cls = RecordClass::kLink;
+    constexpr ObjectClass cls = ObjectClass::kLink;
     MapFields(cls, link, siteTexts_);
     if (Has(cls, 32)) U32(uint32_t(NumberOf(link.Referenced)));
     if (Has(cls, 33)) U32(link.TargetKind);
@@ -316,7 +311,7 @@ class MapWriter {
   // the callback has asked to stop.
   template <class T>
   bool Class(const lst_List<T>& list, int countField) {
-    if (!Has(RecordClass::kSite, countField)) return true;
+    if (!Has(ObjectClass::kSite, countField)) return true;
     for (const T* object : list) {
       if (answer_ == kProgressStop) {
         stopped_ = true;
@@ -366,7 +361,7 @@ MapResult CantOpen() {
 // save it.
 MapResult SITE::WriteMap(const char* path, int compress, ProgressCallback callback, void* context) {
   const SaveFilterRecord record = CurrentSaveFilter();
-  std::array<uint32_t, 6> counts{};
+  ObjectCounts counts{};
   NumberObjects(record.Mode(), counts);
   // A document whose home page is left out could not be read back.
   if (!HomePage || HomePage->ObjectNumber == -1) return CantOpen();

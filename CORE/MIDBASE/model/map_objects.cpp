@@ -14,7 +14,7 @@ namespace {
 constexpr struct {
   uint16_t schemeId;
   uint32_t kind;
-} kInternetKinds[] = {
+} kSchemeKinds[] = {
     {kSchemeMailto, kKindMailto}, {kSchemeGopher, kKindGopher}, {kSchemeFtp, kKindFtp},
     {kSchemeWais, kKindWais},     {kSchemeNews, kKindNews},
 };
@@ -68,8 +68,9 @@ uint8_t BetweenSites(const SITE& site, const PAGE& source, const DocumentObject&
 }  // namespace
 
 DocumentObject* AsDocument(MapObject* object) {
-  return object && object->RecordClass != ObjectClass::kLink ? static_cast<DocumentObject*>(object)
-                                                              : nullptr;
+  return object && ClassRecord(object->RecordClass).documentFields
+             ? static_cast<DocumentObject*>(object)
+             : nullptr;
 }
 
 void MapObject::SetKind(uint32_t kind) {
@@ -143,7 +144,7 @@ IMAGE* IMAGE::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, 
   made->bInLine = inLine;
   IMAGE* image = lst_AppendRecord(&site.Images, std::move(made));
   if (local) {
-    image->SetLocalPathUnderServerRoot(site, "image");
+    image->SetLocalPathUnderServerRoot(site, ClassRecord(IMAGE::kClass).localName);
     uint64_t size = 0;
     if (FileSizeAndTime(image->LocalPath, &size, nullptr) == 0) {
       image->Size = static_cast<int32_t>(size);
@@ -169,7 +170,7 @@ MEDIA* MEDIA::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, 
   auto made = std::make_unique<MEDIA>();
   made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
   MEDIA* media = lst_AppendRecord(&site.Media, std::move(made));
-  if (local) media->SetLocalPathUnderServerRoot(site, "media");
+  if (local) media->SetLocalPathUnderServerRoot(site, ClassRecord(MEDIA::kClass).localName);
   AssignObjectType(media->ObjectTypeRef, *media);
   return media;
 }
@@ -180,7 +181,7 @@ INTERNET* INTERNET::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl>
   auto made = std::make_unique<INTERNET>();
   made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
   if (kind == kKindInternet && made->ObjectURL) {
-    for (const auto& row : kInternetKinds) {
+    for (const auto& row : kSchemeKinds) {
       if (row.schemeId == made->ObjectURL->SchemeId()) made->ObjectType = row.kind;
     }
   }

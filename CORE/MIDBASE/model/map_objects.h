@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "model/lists.h"
+#include "model/object_classes.h"
 #include "model/path_list.h"
 #include "model/results.h"
 #include "model/string_pool.h"
@@ -29,55 +30,13 @@ struct CSearchCriterion;
 struct DisplayEntry;
 class CTypeFlagSet;
 
-// Kind codes, kept in ObjectType. A class is tested by range (below).
-enum ObjectKind : uint32_t {
-  kKindServer = 0x1001,
-  kKindSite = 0x2000,
-  kKindPage = 0x3000,
-  kKindFormPage = 0x3001,           // a page that holds a form
-  kKindLinkWithinPage = 0x4001,     // a reference to the page itself
-  kKindLinkOtherSite = 0x4002,
-  kKindLinkFirstDiscovery = 0x4003, // the target's main route
-  kKindLinkUpward = 0x4004,         // target at a lower level number
-  kKindLinkSameLevel = 0x4005,
-  kKindLinkDeeper = 0x4006,         // target at a higher level number
-  kKindGateway = 0x5000,
-  kKindImage = 0x6000,
-  kKindInternet = 0x7000,           // telnet, snews and schemes without a code
-  kKindFtp = 0x7001,
-  kKindMailto = 0x7002,
-  kKindGopher = 0x7003,
-  kKindNews = 0x7004,
-  kKindWais = 0x7005,
-  kKindMedia = 0x8000,
-};
-
-inline bool IsServerKind(uint32_t kind) { return kind >= 0x1000 && kind < 0x1FFF; }
-inline bool IsSiteKind(uint32_t kind) { return kind >= 0x2000 && kind < 0x2FFF; }
-inline bool IsPageKind(uint32_t kind) { return kind >= 0x3000 && kind < 0x3FFF; }
-inline bool IsLinkKind(uint32_t kind) { return kind >= 0x4000 && kind < 0x4FFF; }
-inline bool IsGatewayKind(uint32_t kind) { return kind >= 0x5000 && kind <= 0x5FFF; }
-inline bool IsImageKind(uint32_t kind) { return kind >= 0x6000 && kind <= 0x6FFF; }
-inline bool IsInternetKind(uint32_t kind) { return kind >= 0x7000 && kind <= 0x7FFF; }
-inline bool IsMediaKind(uint32_t kind) { return kind >= 0x8000 && kind <= 0x8FFF; }
-
 // The level of an object that hangs under an object of `level` (kept at the
 // largest level a damaged document can give).
 inline int32_t LevelBelow(int32_t level) { return level < INT32_MAX ? level + 1 : level; }
 
-// The record type an object was made as (the class number of its kind). It
-// never changes, whatever kind a damaged document gives the object, so that
-// a record is only ever used as what it is.
-enum class ObjectClass : uint8_t {
-  kServer = 1,
-  kSite = 2,
-  kPage = 3,
-  kLink = 4,
-  kGateway = 5,
-  kImage = 6,
-  kInternet = 7,
-  kMedia = 8,
-};
+// MapObject::RecordClass is the class the object was made as. It never
+// changes, whatever kind a damaged document gives the object, so that a
+// record is only ever used as what it is.
 
 // The base of every object, the SITE and the server record included.
 struct MapObject {
@@ -124,7 +83,7 @@ struct MapObject {
   // could not be had (display/open_in_browser.cpp).
   int OpenInBrowser(uint8_t helperIndex);
 
-  // The exploring robot's visit of this object by its class
+  // The exploring robot's visit of this object by its class's visit rule
   // (robot/explore.cpp): a page is analysed (its first-discovery children
   // queued with queueChildren); an image, gateway or medium not yet answered
   // with kStatusHttpOk is requested; internet services are never requested.
@@ -149,6 +108,9 @@ struct DocumentObject;
 
 // `object` as a DocumentObject (every class but links), else null.
 DocumentObject* AsDocument(MapObject* object);
+// Whether the robot ever requests an object of this class (internet
+// services are only recorded).
+bool IsRequested(const MapObject& object);
 
 // The base of every object but links.
 struct DocumentObject : MapObject {

@@ -216,7 +216,7 @@ bool SITE::TakenByMode(int mode, const MapObject* object) const {
   }
 }
 
-int SITE::NumberObjects(int mode, std::array<uint32_t, 6>& counts) {
+int SITE::NumberObjects(int mode, ObjectCounts& counts) {
   auto rule = [this, mode](const PAGE* page, const bool* parentNumbered) {
     return TakenByMode(mode, page) && (!parentNumbered || *parentNumbered);
   };
@@ -230,17 +230,22 @@ int SITE::NumberObjects(int mode, std::array<uint32_t, 6>& counts) {
     return TakenByMode(mode, object) && (!object->ParentPage || numbered.Of(object->ParentPage));
   };
   counts.fill(0);
-  for (PAGE* page : Pages) number(page, numbered.Of(page), counts[0]);
-  for (IMAGE* image : Images) number(image, underNumberedPage(image), counts[1]);
-  for (GATEWAY* gateway : Gateways) number(gateway, underNumberedPage(gateway), counts[2]);
-  for (MEDIA* media : Media) number(media, underNumberedPage(media), counts[4]);
-  for (INTERNET* service : Internet) number(service, underNumberedPage(service), counts[3]);
+  auto count = [&counts](ObjectClass cls) -> uint32_t& { return counts[CountIndexOf(cls)]; };
+  for (PAGE* page : Pages) number(page, numbered.Of(page), count(PAGE::kClass));
+  for (IMAGE* image : Images) number(image, underNumberedPage(image), count(IMAGE::kClass));
+  for (GATEWAY* gateway : Gateways) {
+    number(gateway, underNumberedPage(gateway), count(GATEWAY::kClass));
+  }
+  for (MEDIA* media : Media) number(media, underNumberedPage(media), count(MEDIA::kClass));
+  for (INTERNET* service : Internet) {
+    number(service, underNumberedPage(service), count(INTERNET::kClass));
+  }
   for (LINK* link : Links) {
     const bool endLeftOut = (link->ParentPage && link->ParentPage->ObjectNumber == -1) ||
                             (link->Referenced && link->Referenced->ObjectNumber == -1);
     const bool mainRoute = link->ParentPage && link->Referenced &&
                            link->Referenced->ParentPage == link->ParentPage;
-    number(link, !endLeftOut && (TakenByMode(mode, link) || mainRoute), counts[5]);
+    number(link, !endLeftOut && (TakenByMode(mode, link) || mainRoute), count(LINK::kClass));
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 // and label sets, the robots rules and the exploration state. Destroying it
 // frees every object of the map.
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,21 @@
 #include "robot/verify_work.h"
 
 struct CompareWorkRecord;  // compare/compare_work.h
+
+// The counts of SITE::NumberObjects come in this order of classes (the
+// export's site block shows them so).
+inline constexpr ObjectClass kCountOrder[] = {
+    ObjectClass::kPage,     ObjectClass::kImage, ObjectClass::kGateway,
+    ObjectClass::kInternet, ObjectClass::kMedia, ObjectClass::kLink,
+};
+using ObjectCounts = std::array<uint32_t, std::size(kCountOrder)>;
+// Where the count of a class stands in ObjectCounts.
+constexpr size_t CountIndexOf(ObjectClass cls) {
+  for (size_t i = 0; i < std::size(kCountOrder); ++i) {
+    if (kCountOrder[i] == cls) return i;
+  }
+  return std::size(kCountOrder);
+}
 
 // The exploring robot's callback: answer = callback(context,
 // kProgressWorking, pages, links, images, gateways, internet services,
@@ -145,9 +161,8 @@ struct SITE : DocumentObject {
   // others none) and its parent page is numbered; objects on a parent cycle
   // are left out. A link is left out with its page or target, and otherwise
   // numbered when the mode takes it or it is its target's main route. The
-  // counts come in the order pages, images, gateways, internet services,
-  // media, links. Returns 0.
-  int NumberObjects(int mode, std::array<uint32_t, 6>& counts);
+  // counts come in the order of kCountOrder. Returns 0.
+  int NumberObjects(int mode, ObjectCounts& counts);
 
   // Writes the map as a Vistrel document (document/map_writer.cpp): the
   // objects and fields that the save filter record in force lets through,

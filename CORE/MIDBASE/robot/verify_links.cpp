@@ -46,8 +46,7 @@ bool SITE::VerifyStep(int answer) {
   const bool chosen = link->bBetweenSites ? VerifyWork->offSite : VerifyWork->onSite;
   if (DocumentObject* target = link->Referenced; chosen && target) {
     const bool skipped = VerifyWork->onlyUnverified && target->bInstance == 1;
-    // Internet services are recorded, never requested.
-    if (target->ObjectNumber == kUnhandled && !link->bVirtual && !skipped && !As<INTERNET>(target)) {
+    if (target->ObjectNumber == kUnhandled && !link->bVirtual && !skipped && IsRequested(*target)) {
       if (target->Fetch(*this, true, false)) target->ReleaseFetched();
     }
     target->ObjectNumber = kHandled;

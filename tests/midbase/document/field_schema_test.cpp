@@ -34,13 +34,13 @@ TEST(FieldTypeTable, BuiltInCodesAtTheirOffsets) {
 
 TEST(FieldTypeTable, SlicesPlaceFields) {
   const FieldTypeTable& table = BuiltInFieldTypeTable();
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kPage).CodeOf(table, 140), kFieldNone);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kPage).CodeOf(table, 113), kFieldByteList);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kLink).CodeOf(table, 38), kFieldText);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kGateway).CodeOf(table, 115), kFieldByteList);
+  EXPECT_EQ(ClassRecord(ObjectClass::kPage).ownSlice.CodeOf(table, 140), kFieldNone);
+  EXPECT_EQ(ClassRecord(ObjectClass::kPage).ownSlice.CodeOf(table, 113), kFieldByteList);
+  EXPECT_EQ(ClassRecord(ObjectClass::kLink).ownSlice.CodeOf(table, 38), kFieldText);
+  EXPECT_EQ(ClassRecord(ObjectClass::kGateway).ownSlice.CodeOf(table, 115), kFieldByteList);
   // Outside a slice there is no field, never a neighbour's code.
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kMedia).CodeOf(table, 136), kFieldNone);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kGateway).CodeOf(table, 111), kFieldNone);
+  EXPECT_EQ(ClassRecord(ObjectClass::kMedia).ownSlice.CodeOf(table, 136), kFieldNone);
+  EXPECT_EQ(ClassRecord(ObjectClass::kGateway).ownSlice.CodeOf(table, 111), kFieldNone);
   EXPECT_EQ(kDocumentObjectSlice.CodeOf(table, 112), kFieldNone);
 }
 
@@ -68,9 +68,9 @@ class SkipFieldsTest : public ::testing::Test {
   bool Skip(uint8_t code, const BodyBytes& field, uint32_t* marker = nullptr,
             bool setField = true) {
     table_ = BuiltInFieldTypeTable();
-    table_.codes[OwnFieldSlice(RecordClass::kPage).offset + 140 - 112] = code;
+    table_.codes[ClassRecord(ObjectClass::kPage).ownSlice.offset + 140 - 112] = code;
     SaveFilterRecord record;
-    record.Set(RecordClass::kPage, 140, setField);
+    record.Set(ObjectClass::kPage, 140, setField);
     BodyBytes body = field;
     body.U32(0xC0FFEE);
     const std::string path = ScratchPath("skip.rec");
@@ -78,7 +78,7 @@ class SkipFieldsTest : public ::testing::Test {
     RecordFile file;
     EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
     const bool ok =
-        SkipFields(file, record, RecordClass::kPage, table_, OwnFieldSlice(RecordClass::kPage),
+        SkipFields(file, record, ObjectClass::kPage, table_, ClassRecord(ObjectClass::kPage).ownSlice,
                    131, 176);
     if (marker) {
       *marker = 0;

@@ -389,19 +389,19 @@ struct Crafted {
 
   std::vector<uint8_t> Body() const {
     SaveFilterRecord record;
-    record.Set(RecordClass::kServer, 1, true);
-    record.Set(RecordClass::kSite, 1, true);
-    for (int field : {112, 124, 125, 129}) record.Set(RecordClass::kSite, field, true);
-    if (!pool.empty()) record.Set(RecordClass::kSite, 115, true);
-    for (int field : {1, 2}) record.Set(RecordClass::kPage, field, true);
-    if (!pageNumbers.empty()) record.Set(RecordClass::kPage, 0, true);
-    if (withLists) record.Set(RecordClass::kPage, 121, true);
-    if (withRoutes) record.Set(RecordClass::kPage, 62, true);
-    if (withUnknown) record.Set(RecordClass::kPage, 140, true);
-    for (int field : {1, 2, 116}) record.Set(RecordClass::kImage, field, imageFields);
-    for (int field : {1, 2, 32}) record.Set(RecordClass::kLink, field, true);
+    record.Set(ObjectClass::kServer, 1, true);
+    record.Set(ObjectClass::kSite, 1, true);
+    for (int field : {112, 124, 125, 129}) record.Set(ObjectClass::kSite, field, true);
+    if (!pool.empty()) record.Set(ObjectClass::kSite, 115, true);
+    for (int field : {1, 2}) record.Set(ObjectClass::kPage, field, true);
+    if (!pageNumbers.empty()) record.Set(ObjectClass::kPage, 0, true);
+    if (withLists) record.Set(ObjectClass::kPage, 121, true);
+    if (withRoutes) record.Set(ObjectClass::kPage, 62, true);
+    if (withUnknown) record.Set(ObjectClass::kPage, 140, true);
+    for (int field : {1, 2, 116}) record.Set(ObjectClass::kImage, field, imageFields);
+    for (int field : {1, 2, 32}) record.Set(ObjectClass::kLink, field, true);
     FieldTypeTable ownTable = table;
-    if (withUnknown) ownTable.codes[OwnFieldSlice(RecordClass::kPage).offset + 140 - 112] = 3;
+    if (withUnknown) ownTable.codes[ClassRecord(ObjectClass::kPage).ownSlice.offset + 140 - 112] = 3;
 
     BodyBytes body;
     body.Block(record.bytes);

@@ -2,101 +2,26 @@
 
 #include <algorithm>
 
+#include "document/record_fields.h"
 #include "document/record_file.h"
 #include "model/string_pool.h"
 
 namespace {
 
-// Codes of the built-in table: field ranges of a slice and their code.
-struct CodeRange {
-  FieldSlice slice;
-  uint16_t first;
-  uint16_t last;
-  uint8_t code;
-};
+template <class Record>
+void TakeCodes(FieldTypeTable& table, const FieldSlice& slice, const FieldTable<Record>& fields) {
+  for (const FieldRow<Record>& row : fields) table.codes[slice.IndexOf(row.number)] = row.code;
+}
 
-const FieldSlice kServerSlice = ClassRecord(ObjectClass::kServer).ownSlice;
-const FieldSlice kSiteSlice = ClassRecord(ObjectClass::kSite).ownSlice;
-const FieldSlice kPageSlice = ClassRecord(ObjectClass::kPage).ownSlice;
-const FieldSlice kLinkSlice = ClassRecord(ObjectClass::kLink).ownSlice;
-const FieldSlice kImageSlice = ClassRecord(ObjectClass::kImage).ownSlice;
-const FieldSlice kGatewaySlice = ClassRecord(ObjectClass::kGateway).ownSlice;
-
-const CodeRange kBuiltInCodes[] = {
-    {kMapObjectSlice, 0, 2, kFieldDword},
-    {kMapObjectSlice, 3, 4, kFieldByte},
-    {kMapObjectSlice, 5, 5, kFieldDword},
-    {kMapObjectSlice, 6, 6, kFieldText},
-
-    {kDocumentObjectSlice, 33, 34, kFieldDword},
-    {kDocumentObjectSlice, 35, 39, kFieldText},
-    {kDocumentObjectSlice, 40, 40, kFieldDword},
-    {kDocumentObjectSlice, 41, 44, kFieldText},
-    {kDocumentObjectSlice, 45, 45, kFieldDword},
-    {kDocumentObjectSlice, 46, 46, kFieldText},
-    {kDocumentObjectSlice, 47, 48, kFieldDword},
-    {kDocumentObjectSlice, 49, 52, kFieldText},
-    {kDocumentObjectSlice, 53, 58, kFieldByte},
-    {kDocumentObjectSlice, 59, 59, kFieldDword},
-    {kDocumentObjectSlice, 60, 61, kFieldText},
-    {kDocumentObjectSlice, 62, 62, kFieldDwordList2},
-    {kDocumentObjectSlice, 63, 63, kFieldByte},
-
-    {kServerSlice, 112, 112, kFieldText},
-    {kServerSlice, 113, 116, kFieldByte},
-    {kServerSlice, 117, 117, kFieldText},
-    {kServerSlice, 119, 119, kFieldText},
-    {kServerSlice, 120, 120, kFieldPool},
-    {kServerSlice, 121, 121, kFieldTextList},
-    {kServerSlice, 122, 123, kFieldPathList},
-    {kServerSlice, 124, 124, kFieldByteList},
-    {kServerSlice, 125, 126, kFieldText},
-
-    {kSiteSlice, 112, 112, kFieldDword},
-    {kSiteSlice, 113, 113, kFieldText},
-    {kSiteSlice, 114, 114, kFieldByteList},
-    {kSiteSlice, 115, 115, kFieldPool},
-    {kSiteSlice, 116, 116, kFieldPathList},
-    {kSiteSlice, 117, 117, kFieldTextList},
-    {kSiteSlice, 118, 118, kFieldDwordList2},
-    {kSiteSlice, 119, 119, kFieldByte},
-    {kSiteSlice, 120, 123, kFieldByteList},
-    {kSiteSlice, 124, 129, kFieldDwordList},
-    {kSiteSlice, 130, 131, kFieldByte},
-    {kSiteSlice, 132, 134, kFieldDword},
-    {kSiteSlice, 135, 135, kFieldByte},
-
-    {kPageSlice, 113, 113, kFieldByteList},
-    {kPageSlice, 114, 115, kFieldText},
-    {kPageSlice, 116, 117, kFieldDword},
-    {kPageSlice, 118, 118, kFieldText},
-    {kPageSlice, 119, 119, kFieldByte},
-    {kPageSlice, 120, 120, kFieldTextList},
-    {kPageSlice, 121, 126, kFieldDwordList2},
-    {kPageSlice, 127, 127, kFieldDword},
-    {kPageSlice, 128, 129, kFieldByteList},
-    {kPageSlice, 130, 130, kFieldText},
-
-    {kLinkSlice, 32, 34, kFieldDword},
-    {kLinkSlice, 35, 36, kFieldByte},
-    {kLinkSlice, 37, 38, kFieldText},
-
-    {kImageSlice, 112, 112, kFieldText},
-    {kImageSlice, 113, 114, kFieldByte},
-    {kImageSlice, 115, 116, kFieldDword},
-
-    {kGatewaySlice, 112, 112, kFieldWord},
-    {kGatewaySlice, 113, 113, kFieldByte},
-    {kGatewaySlice, 114, 114, kFieldWord},
-    {kGatewaySlice, 115, 115, kFieldByteList},
-};
-
+// The codes of every field of the tables; every other field is 0.
 FieldTypeTable MakeBuiltInTable() {
   FieldTypeTable table{};
-  for (const CodeRange& range : kBuiltInCodes) {
-    for (int field = range.first; field <= range.last; ++field) {
-      table.codes[range.slice.offset + field - range.slice.firstField] = range.code;
-    }
+  TakeCodes(table, kMapObjectSlice, kMapObjectFields);
+  TakeCodes(table, kDocumentObjectSlice, UrlFields());
+  TakeCodes(table, kDocumentObjectSlice, kDocumentFields);
+  for (size_t i = 0; i < kObjectClassCount; ++i) {
+    const ObjectClassRecord& cls = ClassRecords()[i];
+    TakeCodes(table, cls.ownSlice, *cls.fields);
   }
   return table;
 }
@@ -205,6 +130,8 @@ std::unique_ptr<FieldTypeTable> ReadFieldTypeTable(RecordFile& file) {
   if (file.ReadBlock(table->codes.data(), table->codes.size()) != kRfOk) return nullptr;
   return table;
 }
+
+bool SkipField(RecordFile& file, uint8_t code) { return Skipper(file).Field(code); }
 
 bool SkipFields(RecordFile& file, const SaveFilterRecord& record, ObjectClass cls,
                 const FieldTypeTable& table, const FieldSlice& slice, int from, int to) {

@@ -15,6 +15,12 @@ void WriteFieldTypeTable(RecordFile& file);
 // Reads a table; null when the file holds fewer than 416 bytes more.
 std::unique_ptr<FieldTypeTable> ReadFieldTypeTable(RecordFile& file);
 
+// Reads and discards one field of the form that `code` gives. Counts and
+// lengths are bounded by the bytes left; false when the file ends early or
+// the form is damaged. Code 0 and codes this version does not know read
+// nothing.
+bool SkipField(RecordFile& file, uint8_t code);
+
 // Reads and discards, for each field n from `from` up to `to` - 1 that the
 // record sets for `cls`, one field of the form the slice gives for n. Every
 // count and length is bounded by the bytes left in the file. Skipped texts

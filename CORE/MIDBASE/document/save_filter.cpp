@@ -1,5 +1,7 @@
 #include "document/save_filter.h"
 
+#include "document/record_fields.h"
+
 namespace {
 
 std::unique_ptr<SaveFilterRecord>& InForce() {
@@ -13,11 +15,17 @@ struct OwnRange {
   int first;
   int last;
 };
+// Every field but the second copies of the hyperlink text (PAGE and LINK),
+// also fields that no writer of this version writes.
 constexpr OwnRange kDefaultOwnFields[] = {
-    {ObjectClass::kServer, 112, 123},  {ObjectClass::kSite, 112, 135},
-    {ObjectClass::kPage, 112, 117},    {ObjectClass::kPage, 119, 130},
-    {ObjectClass::kLink, 32, 36},      {ObjectClass::kLink, 38, 38},
-    {ObjectClass::kGateway, 112, 115}, {ObjectClass::kImage, 112, 116},
+    {ObjectClass::kServer, ServerField::kDomain, ServerField::kSoftware},
+    {ObjectClass::kSite, SiteField::kHomePage, SiteField::kObeyRobots},
+    {ObjectClass::kPage, PageField::kReserved112, PageField::kTotalSize},
+    {ObjectClass::kPage, PageField::kIncludeFrom, PageField::kBase},
+    {ObjectClass::kLink, LinkField::kReferenced, LinkField::kBetweenSites},
+    {ObjectClass::kLink, LinkField::kRealUrl, LinkField::kRealUrl},
+    {ObjectClass::kGateway, GatewayField::kLanguage, GatewayField::kReserved115},
+    {ObjectClass::kImage, ImageField::kAltString, ImageField::kImageMap},
 };
 
 void SetPrivateFields(SaveFilterRecord& record, bool on) {
@@ -53,8 +61,10 @@ SaveFilterRecord DefaultSaveFilter() {
   record.SetMode(kNumberDisplayed);
   for (size_t i = 0; i < kObjectClassCount; ++i) {
     const ObjectClassRecord& cls = ClassRecords()[i];
-    record.SetRange(cls.cls, 0, 6, true);
-    if (cls.documentFields) record.SetRange(cls.cls, 32, 63, true);
+    record.SetRange(cls.cls, MapObjectField::kObjectNumber, MapObjectField::kHyperLink, true);
+    if (cls.documentFields) {
+      record.SetRange(cls.cls, UrlField::kPresent, DocumentField::kExcluded, true);
+    }
   }
   for (const OwnRange& own : kDefaultOwnFields) {
     record.SetRange(own.cls, own.first, own.last, true);

@@ -21,11 +21,6 @@ enum NumberingMode : uint8_t {
   kNumberDisplayedToo = 5,
 };
 
-// Fields that a publish leaves out and an ordinary save puts back, in every
-// class that has document fields: private notes, owner, local flag, local
-// and source paths.
-constexpr int kPrivateFields[] = {52, 53, 54, 60, 61};
-
 struct SaveFilterRecord {
   static constexpr size_t kSize = 148;
   std::array<uint8_t, kSize> bytes{};

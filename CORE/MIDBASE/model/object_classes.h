@@ -13,6 +13,8 @@
 
 struct MapObject;
 struct SITE;
+template <class Record>
+struct FieldTable;
 
 // The classes. The values are the class numbers of the kind codes (a kind
 // shifted right by 12) that the object-type registry's rows name; the save
@@ -113,11 +115,13 @@ struct ObjectClassRecord {
   // MapObject::next) and its length. Null for the server record and the SITE.
   MapObject* (*firstIn)(const SITE& site);
   uint32_t (*countIn)(const SITE& site);
+  // Appends an object made by the default constructor, for the map reader.
+  MapObject* (*appendEmpty)(SITE& site);
   uint8_t countField;  // the SITE field that holds the number of its records; 0 none
   SaveSection section;
   bool documentFields;      // the record holds the DocumentObject fields 32 to 111
   FieldSlice ownSlice;      // the slice of the field-type table of its own fields
-  FieldRange ownFields;     // its own fields that this version knows
+  const FieldTable<MapObject>* fields;  // its own fields (document/record_fields.h)
   FieldRange stepOver;      // the own fields a reader steps over by their codes
   int8_t exportBit;         // its kind bit in the export's column mask; -1 none
   VisitRule visit;

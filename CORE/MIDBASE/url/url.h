@@ -8,7 +8,6 @@
 // it in memory only.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,34 +17,7 @@
 #include "url/url_text.h"
 
 class CUrlTable;
-class RecordFile;
 struct MapObject;
-
-// Whether a field of a record is in the file: the save filter's bit for the
-// field in the record's class.
-using FieldPresent = std::function<bool(int field)>;
-
-// Field numbers of a URL record among an object's fields.
-enum UrlField : int {
-  kFieldUrl = 32,  // the URL record is present (no bytes of its own)
-  kFieldUrlFlags = 33,
-  kFieldUrlScheme = 34,
-  kFieldUrlCanonical = 35,
-  kFieldUrlDirectory = 36,
-  kFieldUrlGiven = 37,
-  kFieldUrlFile = 38,
-  kFieldUrlQuery = 39,
-  kFieldUrlContentKind = 40,
-  kFieldUrlUser = 41,
-  kFieldUrlPassword = 42,
-  kFieldUrlHost = 43,
-  kFieldUrlPort = 44,
-  kFieldUrlFragment = 45,
-  kFieldUrlStatus = 46,
-  kFieldUrlMime = 47,
-  kFieldUrlDate = 48,
-  kFieldUrlSize = 49,
-};
 
 class CUrl {
  public:
@@ -80,10 +52,9 @@ class CUrl {
   const CUrl& Effective() const;
   uint16_t EffectiveFlags() const { return Effective().Flags(); }
 
-  // The persisted fields, each only when present; texts through the owner's
-  // pool. Return 0 or the record file's negative code.
-  int Write(RecordFile& file, const FieldPresent& present) const;
-  int Read(RecordFile& file, const FieldPresent& present);
+  // Completes a URL read from a map document's URL record: one without a
+  // scheme text takes that of its scheme id.
+  void CompleteRecord();
 
   uint16_t Flags() const { return flags_; }
   uint16_t SchemeId() const { return schemeId_; }
@@ -108,7 +79,8 @@ class CUrl {
   StringPool* Pool() const;
 
  private:
-  friend class CUrlTable;  // forgets itself as owner when it goes first
+  friend class CUrlTable;         // forgets itself as owner when it goes first
+  friend struct UrlRecordFields;  // a map document's URL record (document/record_fields.cpp)
 
   UrlParts Parts() const;
   void Store(const UrlParts& parts);
@@ -139,9 +111,9 @@ class CObjectUrl : public CUrl {
   // text from its file name and query.
   CUrl* Parse(const char* text, CUrl* base, const char* defaultFile);
 
-  // The CUrl fields, then content kind, status, MIME text, date and size.
-  int Write(RecordFile& file, const FieldPresent& present) const;
-  int Read(RecordFile& file, const FieldPresent& present);
+  // CUrl::CompleteRecord; a URL without a MIME text takes that of its
+  // content kind.
+  void CompleteRecord();
 
   const char* MimeText() const { return mime_.Get(); }
   // The MIME text a record of this URL holds: its own, or for a URL without
@@ -157,5 +129,7 @@ class CObjectUrl : public CUrl {
   uint32_t size = 0;  // bytes; 0 unknown
 
  private:
+  friend struct UrlRecordFields;
+
   UrlText mime_;
 };

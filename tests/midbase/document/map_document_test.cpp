@@ -448,6 +448,21 @@ TEST_F(MapDocument, CraftedDocumentReads) {
   EXPECT_EQ(read.server->ObjectType, kKindServer);
 }
 
+// The members of an id list are the objects read under its numbers; the
+// number 0 adds nothing.
+TEST_F(MapDocument, IdListsAreReadThroughTheObjectNumbers) {
+  Crafted doc;
+  doc.withLists = true;
+  doc.lists[0] = {4, 0, 4};
+  doc.linkRecords[0][0] = kKindLinkWithinPage;
+  ReadBack read(doc.Write());
+  ASSERT_EQ(read.result, kMapOk);
+  const LinkList& list = read.site->HomePage->Links[kLinksWithinPage];
+  EXPECT_EQ(list.count, 2u);
+  for (const lst_Node<LINK>* node : list) EXPECT_EQ(node->data, read.site->Links.head);
+  EXPECT_EQ(read.site->Pages.tail->Links[kLinksWithinPage].count, 0u);
+}
+
 TEST_F(MapDocument, UnknownFieldsAreSteppedOverByTheDocumentsTable) {
   Crafted doc;
   doc.withUnknown = true;
@@ -603,6 +618,8 @@ TEST_F(DamagedDocuments, CraftedTable) {
       {"a list member of another page",
        [](Crafted& d) { d.withLists = true; d.lists[1] = {4}; d.linkRecords[0][0] = kKindLinkWithinPage; }},
       {"a list member of another kind", [](Crafted& d) { d.withLists = true; d.lists[0] = {4}; }},
+      {"a list member beyond the objects",
+       [](Crafted& d) { d.withLists = true; d.lists[0] = {4, 9}; d.linkRecords[0][0] = kKindLinkWithinPage; }},
       {"a list longer than the file",
        [](Crafted& d) { d.withLists = true; d.claimedFirstList = 0x100000; }},
       {"a route that is no link to its page", [](Crafted& d) { d.withRoutes = true; d.routes = {{4}, {}}; }},

@@ -1,3 +1,4 @@
+#include "document/record_fields.h"
 #include "document/save_filter.h"
 
 #include <gtest/gtest.h>

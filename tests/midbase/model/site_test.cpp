@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/id_lists.h"
 #include "model_test_util.h"
-#include "record_file_util.h"
 #include "services/engine_services.h"
 
 namespace {
@@ -358,31 +356,6 @@ TEST_F(ReadMap, ON2PGivesTheObjectOfTheExpectedClassesOrAnError) {
     MapObject* object = home_;
     EXPECT_EQ(ON2P(site(), c.number, c.expected, &object), c.result) << c.number;
     EXPECT_EQ(object, c.object) << c.number;
-  }
-}
-
-TEST_F(ReadMap, IdListsAreReadThroughTheObjectNumbers) {
-  struct Case {
-    std::vector<uint32_t> words;  // count and numbers as in the file
-    int result;
-    size_t listed;
-  } cases[] = {
-      {{3, 4, 0, 4}, 0, 2},     // number 0 adds nothing
-      {{0}, 0, 0},
-      {{1, 1}, -1, 0},          // a page where links belong
-      {{2, 4, 9}, -1, 1},       // no object 9
-      {{200, 4}, -1, 0},        // more numbers than the file holds
-  };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> body;
-    for (uint32_t word : c.words) PutU32(body, word);
-    ScratchRecordFile scratch("idread");
-    scratch.WriteBody(body);
-    LinkList list;
-    lst_Append(&list, link_);  // what the list held before goes
-    EXPECT_EQ(lst_ReadIdList(&list, scratch.Read(), site()), c.result) << c.words[0];
-    EXPECT_EQ(list.count, c.listed) << c.words[0];
-    for (const lst_Node<LINK>* node : list) EXPECT_EQ(node->data, link_);
   }
 }
 

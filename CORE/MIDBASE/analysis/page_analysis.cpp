@@ -48,64 +48,36 @@ class PageReader {
   PageReader(PAGE& page, SITE& map, HtmlSource& source)
       : page_(page), map_(map), source_(source), base_(page.ObjectURL.get()) {}
 
+  // Every tag is handled by its role; the end tag of an anchor ends the
+  // anchor round the images that follow.
   void ReadTags() {
     for (uint32_t tag; (tag = map_.Scanner.NextTag(source_)) != kHtmlEndOfFile;) {
       frame_ = 0;
       if (tag == kHtmlEndTag + kHtmlAnchor) {
         anchor_ = nullptr;
-      } else if (tag >= kHtmlH1 && tag <= kHtmlH6) {
-        Heading(tag);
-      } else {
-        Tag(tag);
+        continue;
       }
+      const Handler handler = kHandlers[static_cast<size_t>(map_.Scanner.Role())];
+      if (handler) (this->*handler)(tag);
     }
   }
 
  private:
+  using Handler = void (PageReader::*)(uint32_t tag);
+  // By role; other tags, end tags and comments have none.
+  static const Handler kHandlers[static_cast<size_t>(HtmlTagRole::kRoleCount)];
+
   // What the map keeps of an address taken from the page: never a password.
   static std::string Kept(const std::string& address) { return ReferenceWithoutPassword(address); }
 
-  std::optional<std::string> Attr(uint32_t id) const {
-    const auto value = map_.Scanner.GetAttr(id);
+  // What the current tag gives for the attribute of a use.
+  std::optional<std::string> Attr(HtmlAttrUse use) const {
+    const auto value = map_.Scanner.GetAttr(use);
     return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
   }
 
-  void Tag(uint32_t tag) {
-    switch (tag) {
-      case kHtmlTitle:
-        Title();
-        break;
-      case kHtmlBase:
-        Base();
-        break;
-      case kHtmlForm:
-        Form();
-        break;
-      case kHtmlImg:
-        ImageReference(kHtmlAttrSrc, Attr(kHtmlAttrIsMap).has_value(), Attr(kHtmlAttrAlt));
-        break;
-      case kHtmlBody:
-        ImageReference(kHtmlAttrBackground, false, std::nullopt);
-        break;
-      case kHtmlApp:
-        App();
-        break;
-      case kHtmlApplet:
-        Applet();
-        break;
-      case kHtmlAnchor:
-      case kHtmlArea:
-      case kHtmlFrame:
-      case kHtmlEmbed:
-        GeneralReference(tag);
-        break;
-      default:
-        break;  // other tags, end tags and comments
-    }
-  }
-
-  void Title() {
-    const std::string text = map_.Scanner.GetText(source_, kHtmlEndTag + kHtmlTitle);
+  void Title(uint32_t tag) {
+    const std::string text = map_.Scanner.GetText(source_, kHtmlEndTag + tag);
     if (titleSeen_) return;
     titleSeen_ = true;
     page_.Title = map_.Pool.Intern(text.c_str());
@@ -117,8 +89,8 @@ class PageReader {
     lst_Append(&page_.Headings, map_.Pool.Intern(text.c_str()));
   }
 
-  void Base() {
-    const auto href = Attr(kHtmlAttrHref);
+  void Base(uint32_t) {
+    const auto href = Attr(HtmlAttrUse::kAddress);
     if (!href) return;
     page_.Base = map_.Pool.Intern(Kept(*href).c_str());
     auto record = std::make_unique<CUrl>();
@@ -128,14 +100,14 @@ class PageReader {
     }
   }
 
-  void Form() {
+  void Form(uint32_t) {
     if (page_.ObjectType == kKindPage) {
       page_.ObjectType = kKindFormPage;
       AssignObjectType(page_.ObjectTypeRef, page_);
     }
-    const auto action = Attr(kHtmlAttrAction);
+    const auto action = Attr(HtmlAttrUse::kAddress);
     if (!action) return;
-    const auto method = Attr(kHtmlAttrMethod);
+    const auto method = Attr(HtmlAttrUse::kText);
     Resolved target = Resolve(*action, nullptr);
     if (!target) return;
     const std::string kept = Kept(*action);
@@ -143,9 +115,12 @@ class PageReader {
                        kept.c_str(), kept.c_str(), 0, 0, 0);
   }
 
-  void ImageReference(uint32_t attrId, bool isMap, const std::optional<std::string>& alt) {
-    const auto src = Attr(attrId);
+  // IMG (SRC, ISMAP, ALT) and BODY (BACKGROUND).
+  void ImageReference(uint32_t) {
+    const auto src = Attr(HtmlAttrUse::kAddress);
     if (!src) return;
+    const bool isMap = Attr(HtmlAttrUse::kMapFlag).has_value();
+    const auto alt = Attr(HtmlAttrUse::kText);
     Resolved target = Resolve(*src, nullptr);
     if (!target) return;
     IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), kKindImage, "", Kept(*src).c_str(),
@@ -174,10 +149,10 @@ class PageReader {
     }
   }
 
-  void App() {
-    const auto src = Attr(kHtmlAttrSrc);
+  void App(uint32_t) {
+    const auto src = Attr(HtmlAttrUse::kAddress);
     if (!src) return;
-    const auto codeClass = Attr(kHtmlAttrClass);
+    const auto codeClass = Attr(HtmlAttrUse::kClass);
     Resolved target = Resolve(*src, nullptr);
     if (!target) return;
     const std::string kept = Kept(*src);
@@ -187,11 +162,11 @@ class PageReader {
                                  keptClass ? keptClass->c_str() : nullptr, "", 0, 0, 0);
   }
 
-  void Applet() {
-    const auto code = Attr(kHtmlAttrCode);
+  void Applet(uint32_t) {
+    const auto code = Attr(HtmlAttrUse::kAddress);
     if (!code) return;
     std::string address = *code;
-    if (const auto codeBase = Attr(kHtmlAttrCodeBase)) {
+    if (const auto codeBase = Attr(HtmlAttrUse::kCodeBase)) {
       address = *codeBase;
       if (address.empty() || address.back() != '/') address += '/';
       address += *code;
@@ -202,18 +177,20 @@ class PageReader {
         page_.AddReference(target.Give(), kKindMedia, Kept(address).c_str(), "", "", 0, 0, 0);
   }
 
+  void FrameReference(uint32_t tag) {
+    frame_ = 1;
+    GeneralReference(tag);
+  }
+
+  // A, AREA, EMBED and FRAME. The reference's text is the anchor's text up
+  // to its end tag, else the attribute that gives one (AREA's ALT, FRAME's
+  // NAME), else none.
   void GeneralReference(uint32_t tag) {
-    const auto href = Attr(tag == kHtmlAnchor || tag == kHtmlArea ? kHtmlAttrHref : kHtmlAttrSrc);
+    const auto href = Attr(HtmlAttrUse::kAddress);
     if (!href) return;
-    std::optional<std::string> text;
-    if (tag == kHtmlAnchor) {
-      text = map_.Scanner.GetText(source_, kHtmlEndTag + kHtmlAnchor);
-    } else if (tag == kHtmlArea) {
-      text = Attr(kHtmlAttrAlt);
-    } else if (tag == kHtmlFrame) {
-      text = Attr(kHtmlAttrName);
-      frame_ = 1;
-    }
+    const std::optional<std::string> text = map_.Scanner.TextToEndTag()
+                                                ? map_.Scanner.GetText(source_, kHtmlEndTag + tag)
+                                                : Attr(HtmlAttrUse::kText);
     const char* textPtr = text ? text->c_str() : nullptr;
 
     const CUrl* own = map_.ObjectURL ? &map_.ObjectURL->Effective() : nullptr;
@@ -269,6 +246,19 @@ class PageReader {
   DocumentObject* anchor_ = nullptr;
   uint8_t frame_ = 0;
   bool titleSeen_ = false;
+};
+
+const PageReader::Handler PageReader::kHandlers[] = {
+    nullptr,                         // kNone
+    &PageReader::Title,              // kTitle
+    &PageReader::Heading,            // kHeading
+    &PageReader::Base,               // kBase
+    &PageReader::Form,               // kForm
+    &PageReader::ImageReference,     // kImage
+    &PageReader::GeneralReference,   // kReference
+    &PageReader::FrameReference,     // kFrame
+    &PageReader::App,                // kApp
+    &PageReader::Applet,             // kApplet
 };
 
 // A local page without a path yet takes the one of its file under the

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs, when they are missing.
-# Usage: scripts/deps.sh build|test|run
+# Usage: scripts/deps.sh build|test|run|headless
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-build_pkgs=(build-essential cmake pkg-config libcurl4-openssl-dev)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev nginx-light locales clang libclang-rt-14-dev)
+build_pkgs=(build-essential cmake pkg-config libcurl4-openssl-dev
+            libwxgtk3.2-dev libgtk-3-dev libx11-dev)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev nginx-light locales clang libclang-rt-14-dev
+           xvfb libxfixes-dev libxtst-dev imagemagick)
+# Without a display, scripts/run.sh runs the program on a private X server.
 run_pkgs=()
+headless_pkgs=(xvfb xdotool imagemagick)
 
 case "${1:-build}" in
   build) wanted=("${build_pkgs[@]}") ;;
   test)  wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
   run)   wanted=("${build_pkgs[@]}" "${run_pkgs[@]}") ;;
-  *) echo "usage: $0 build|test|run" >&2; exit 2 ;;
+  headless) wanted=("${build_pkgs[@]}" "${headless_pkgs[@]}") ;;
+  *) echo "usage: $0 build|test|run|headless" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -72,31 +72,6 @@ bool SameHostAndPort(const CUrl& a, const CUrl& b) {
   return a.Host() && *a.Host() && text(a.Host()) == text(b.Host()) && port(a) == port(b);
 }
 
-// The busy state of one fetch: the waits of the fetch keep the windows
-// alive. A busy state that is active already (the caller's) is left to
-// serve, so that its cancel reaches this fetch.
-class FetchBusyState {
- public:
-  FetchBusyState() {
-    if (FetchWaitHook()) return;
-    descriptor_.pump = [](PumpDescriptor*) {
-      Services().PumpMessagesIfBusy();
-      return 0;
-    };
-    SetFetchWaitHook(&descriptor_);
-    installed_ = true;
-  }
-  ~FetchBusyState() {
-    if (installed_) SetFetchWaitHook(nullptr);
-  }
-  FetchBusyState(const FetchBusyState&) = delete;
-  FetchBusyState& operator=(const FetchBusyState&) = delete;
-
- private:
-  PumpDescriptor descriptor_;
-  bool installed_ = false;
-};
-
 // An object whose document is a file of the local tree (or a copy kept by a
 // map that no longer keeps copies): it is read, never fetched.
 bool ReadsLocalTree(const DocumentObject& object, const SITE& map) {
@@ -214,7 +189,7 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   if (!skipRobots) bExcluded = 0;
   FetchResult result;
   {
-    FetchBusyState busy;
+    const std::unique_ptr<EngineBusyState> busy = Services().StartBusyState();
     result = HttpFetch(job);
   }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <iterator>
 
+#include "fetch/http_fetch.h"
 #include "platform/folders.h"
 
 namespace {
@@ -47,6 +48,31 @@ constexpr OptionDefault kDefaults[] = {
     {kOptShortDateFormat, kOptText, 0, "M/d/yy"},
 };
 
+// The default busy state of a fetch: the waits of the fetch call the pump
+// service. A wait hook that is installed already (the caller's) is left to
+// serve, so that its cancel reaches this fetch.
+class PumpOnlyBusyState final : public EngineBusyState {
+ public:
+  PumpOnlyBusyState() {
+    if (FetchWaitHook()) return;
+    descriptor_.pump = [](PumpDescriptor*) {
+      Services().PumpMessagesIfBusy();
+      return 0;
+    };
+    SetFetchWaitHook(&descriptor_);
+    installed_ = true;
+  }
+  ~PumpOnlyBusyState() override {
+    if (installed_) SetFetchWaitHook(nullptr);
+  }
+  PumpOnlyBusyState(const PumpOnlyBusyState&) = delete;
+  PumpOnlyBusyState& operator=(const PumpOnlyBusyState&) = delete;
+
+ private:
+  PumpDescriptor descriptor_;
+  bool installed_ = false;
+};
+
 EngineServices defaultServices;
 std::atomic<EngineServices*> installed{nullptr};
 
@@ -77,6 +103,10 @@ std::string EngineServices::GetOptionText(int id) {
 }
 
 void EngineServices::PumpMessagesIfBusy() {}
+
+std::unique_ptr<EngineBusyState> EngineServices::StartBusyState() {
+  return std::make_unique<PumpOnlyBusyState>();
+}
 
 std::unique_ptr<HelperLaunchRecord> EngineServices::FindHelperForObject(MapObject*,
                                                                        uint8_t) {

@@ -1,12 +1,13 @@
 #pragma once
 // What the desktop program gives the engine, and nothing more: the status
-// prompt, the settings lookup by option id, the busy pump, the launcher, and
-// the message box through which the map writer reports a file it cannot
+// prompt, the settings lookup by option id, the busy state and its pump, the
+// launcher, and the message box through which the map writer reports a file it cannot
 // open. The engine calls these through Services(); the program installs its
 // own implementation with SetEngineServices(). The default implementation
 // has no window: prompts and messages go nowhere (a test may record them by
 // deriving from it), settings come from the table of defaults below, the pump
-// does nothing and nothing is launched.
+// does nothing, a fetch's busy state only hands that pump to the fetch layer,
+// and nothing is launched.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,13 @@ struct HelperLaunchRecord {
   int32_t argCodes[10] = {};
 };
 
+// The program's busy state around one fetch of a map object: it ends when
+// the object is destroyed.
+class EngineBusyState {
+ public:
+  virtual ~EngineBusyState() = default;
+};
+
 class EngineServices {
  public:
   virtual ~EngineServices() = default;
@@ -89,6 +97,13 @@ class EngineServices {
   virtual std::string GetOptionText(int id);
   // Keeps the windows alive while a busy state is active.
   virtual void PumpMessagesIfBusy();
+  // Starts the program's busy state for one fetch of a map object (the
+  // object fetch holds it while HttpFetch waits). Its pump descriptor is to
+  // reach SetFetchWaitHook, so that the wait keeps the windows alive and the
+  // user can cancel. The default installs a pump that calls
+  // PumpMessagesIfBusy, unless a wait hook is installed already (then that
+  // one serves, so that its cancel reaches the fetch).
+  virtual std::unique_ptr<EngineBusyState> StartBusyState();
   // The launch record for opening `object` with helper `index`, or none.
   virtual std::unique_ptr<HelperLaunchRecord> FindHelperForObject(
       MapObject* object, uint8_t index);

@@ -671,6 +671,10 @@ std::string CanonicalUrlText(const UrlParts& url) {
   if (url.host) out += *url.host;
   if (url.port) out += ":" + *url.port;
   if (url.directory) {
+    // Without a host, a path that begins with "//" would read back as an
+    // authority (and a user with a password); "/." keeps it a path.
+    const std::string& dir = *url.directory;
+    if (!url.host && (dir == "/" || dir.compare(0, 2, "//") == 0)) out += "/.";
     out += *url.directory + "/";
   } else if (!url.file && url.schemeId == kSchemeHttp) {
     out += "/";

@@ -252,6 +252,44 @@ TEST_F(ObjectFetch, FailuresCancelsAndTimeOuts) {
   EXPECT_EQ(FetchWaitHook(), nullptr);
 }
 
+TEST_F(ObjectFetch, TheProgramsBusyStateServesTheWait) {
+  UseMap(0);
+  TestRoute slow;
+  slow.body = "late";
+  slow.delayMs = 5000;
+  server.Route("/slow.html", slow);
+
+  // A program whose busy state installs its own pump, which cancels at once;
+  // the fetch must wait under it and end when it is gone.
+  struct CancellingBusyState : EngineBusyState {
+    PumpDescriptor descriptor;
+    explicit CancellingBusyState(int* started) {
+      ++*started;
+      descriptor.pump = [](PumpDescriptor* d) {
+        d->continueFlag = 0;
+        return 0;
+      };
+      SetFetchWaitHook(&descriptor);
+    }
+    ~CancellingBusyState() override { SetFetchWaitHook(nullptr); }
+  };
+  struct Program : PromptRecorder {
+    int started = 0;
+    std::unique_ptr<EngineBusyState> StartBusyState() override {
+      return std::make_unique<CancellingBusyState>(&started);
+    }
+  } program;
+  SetEngineServices(&program);
+  PAGE* page = Page(Url("/slow.html"));
+  EXPECT_FALSE(page->Fetch(*map.site, false, false));
+  SetEngineServices(&session.services);
+  EXPECT_EQ(program.started, 1);
+  EXPECT_EQ(page->bInstance, 1);  // cancelled, not missing
+  EXPECT_EQ(FetchWaitHook(), nullptr);
+  ASSERT_FALSE(program.Prompts().empty());
+  EXPECT_EQ(program.Prompts().back(), "Looking up " + Url("/slow.html") + "... CANCELED!");
+}
+
 TEST_F(ObjectFetch, ABodyOverTheCapFindsAnImageWithoutACopy) {
   UseMap(0);
   Serve("/big.gif", std::string(5000, 'i'), "image/gif");

@@ -255,6 +255,9 @@ const Row kRows[] = {
      "http|-|a.example|-|/%7Euser|-|-|-"},
     {"http://a.b.example/c/d.e/f.g", kNoBase, nullptr, "http://a.b.example/c/d.e/f.g", 0x3,
      "http|-|a.b.example|-|/c/d.e|f.g|-|-"},
+    // A path without a host that begins with "//" keeps "/." in front of
+    // it, so its canonical text never reads back as a user and password.
+    {"////u:pw@h/x.html", kNoBase, nullptr, "/.//u:pw@h/x.html", 0x0, "-|-|-|-|//u:pw@h|x.html|-|-"},
 };
 
 std::string Part(const char* text) { return text ? text : "-"; }

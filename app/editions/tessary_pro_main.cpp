@@ -1,0 +1,10 @@
+// The Tessary Pro program.
+#include "core/program_entry.h"
+
+namespace {
+
+constexpr int kEdition = 1;
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunProgram(kEdition, argc, argv); }

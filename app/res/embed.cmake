@@ -1,0 +1,21 @@
+# Writes OUTPUT, a C++ source that holds each file of INPUTS (separated by
+# "|") as a byte array,
+# found by its file name through FindEmbeddedPicture (res/pictures.h).
+set(body "// Generated from the files of app/res; do not edit.\n#include \"res/pictures.h\"\n\n#include <cstring>\n\nnamespace {\n")
+set(table "")
+set(index 0)
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
+foreach(input ${INPUTS})
+  get_filename_component(name ${input} NAME)
+  file(READ ${input} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  string(APPEND body "const unsigned char kPicture${index}[] = {\n${bytes}};\n")
+  string(APPEND table "    {\"${name}\", kPicture${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nstruct Row {\n  const char* name;\n  const unsigned char* data;\n  std::size_t size;\n};\nconst Row kRows[] = {\n${table}};\n\n}  // namespace\n\n")
+string(APPEND body "EmbeddedPicture FindEmbeddedPicture(const char* name) {\n  for (const Row& row : kRows) {\n    if (std::strcmp(row.name, name) == 0) return {row.data, row.size};\n  }\n  return {nullptr, 0};\n}\n")
+file(WRITE ${OUTPUT} "${body}")

@@ -1,0 +1,106 @@
+// The main() of in-process desktop tests (see gui_app.h).
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/init.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "core/fenwold_app.h"
+#include "frame/main_frame.h"
+#include "gui_app.h"
+#include "x_server.h"
+
+namespace gui::detail {
+void Install(PrivateXServer* server, CFenwoldApp* application);
+}
+
+namespace {
+
+// Scratch folders of this process under the build tree (answered, to be
+// removed at the end), and a short runtime folder under /tmp.
+std::string UseScratchFolders(const char* argv0) {
+  namespace fs = std::filesystem;
+  const std::string binary = fs::path(argv0).filename().string();
+  const std::string name = binary + "-" + std::to_string(::getpid());
+  const fs::path base = fs::path(ORVALE_BINARY_DIR) / "gui-runs" / name;
+  std::error_code ignored;
+  fs::remove_all(base, ignored);
+  fs::create_directories(base / "config", ignored);
+  fs::create_directories(base / "cache", ignored);
+  ::setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (base / "cache").c_str(), 1);
+  ::unsetenv("SYSTEMROOT");
+  static char runtime[] = "/tmp/orv-XXXXXX";
+  if (::mkdtemp(runtime)) ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+  return base.string();
+}
+
+// A failed wx assertion fails the running test instead of showing a dialog.
+void ReportAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+  ADD_FAILURE() << "wx assertion failed at " << file.utf8_str() << ":" << line << " in "
+                << function.utf8_str() << ": " << condition.utf8_str() << " "
+                << message.utf8_str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+  XInitThreads();  // the tests' own X clients run on the test thread
+  PrivateXServer server;
+  if (!server.Running()) {
+    std::cerr << "Xvfb could not be started\n";
+    return 1;
+  }
+  ::setenv("DISPLAY", server.Display().c_str(), 1);
+  ::setenv("GDK_BACKEND", "x11", 1);
+  ::setenv("NO_AT_BRIDGE", "1", 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  const std::string scratch = UseScratchFolders(argv[0]);
+  wxSetAssertHandler(ReportAssert);
+
+  const char* editionText = std::getenv("ORVALE_TEST_EDITION");
+  const int edition = editionText ? std::atoi(editionText) : 0;
+  auto* application = new CFenwoldApp(edition);  // wx deletes it at clean-up
+  wxApp::SetInstance(application);
+  int wxArgc = 1;
+  char* wxArgv[] = {argv[0], nullptr};
+  if (!wxEntryStart(wxArgc, wxArgv)) {
+    std::cerr << "wx could not start\n";
+    return 1;
+  }
+  gui::detail::Install(&server, application);
+  if (!application->CallOnInit()) {
+    std::cerr << "the program did not start\n";
+    wxEntryCleanup();
+    return 1;
+  }
+
+  std::atomic<int> result{1};
+  std::thread tests([&] {
+    result = RUN_ALL_TESTS();
+    // The end of the program, as its user ends it.
+    gui::Post([] {
+      if (CMainFrame* frame = TheMainFrame()) frame->Close(true);
+      wxTheApp->ExitMainLoop();
+    });
+  });
+  application->OnRun();
+  application->OnExit();
+  tests.join();
+  wxEntryCleanup();
+  std::error_code ignored;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) std::filesystem::remove_all(runtime, ignored);
+  std::filesystem::remove_all(scratch, ignored);
+  return result;
+}

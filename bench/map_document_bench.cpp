@@ -12,6 +12,7 @@
 #include "document/save_filter.h"
 #include "model/site.h"
 #include "platform/folders.h"
+#include "services/engine.h"
 
 namespace {
 
@@ -168,9 +169,9 @@ BENCHMARK(BM_ReadMap)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Engine engine;  // its stop removes the documents written
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  RemovePrivateTempFolder();
   return 0;
 }

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "model/site.h"
 #include "nginx_fixture.h"
 #include "serial_fetch_loop.h"
+#include "services/engine.h"
 #include "services/engine_services.h"
 #include "web_map.h"
 
@@ -82,7 +84,8 @@ void Print(const Figures& figures) {
 int RunRobot(const std::string& homeUrl) {
   BenchServices services;
   SetEngineServices(&services);
-  FetchStartup();
+  std::optional<Engine> engine;
+  engine.emplace();
   Figures figures;
   {
     WebMap map = NewWebMap(homeUrl);
@@ -107,7 +110,7 @@ int RunRobot(const std::string& homeUrl) {
     figures["objects"] = double(site.Pages.count + site.Images.count + site.Gateways.count +
                                 site.Media.count + site.Internet.count + site.Links.count);
   }
-  FetchShutdown();
+  engine.reset();
   SetEngineServices(nullptr);
   Print(figures);
   return 0;

@@ -1,20 +1,9 @@
 #include "core/engine_run.h"
 
-#include "document/save_filter.h"
-#include "fetch/http_fetch.h"
-
 CEngineRun::~CEngineRun() { Stop(); }
 
 void CEngineRun::Start() {
-  if (started_) return;
-  FetchStartup();
-  SaveFilterStartup();
-  started_ = true;
+  if (!engine_) engine_.emplace();
 }
 
-void CEngineRun::Stop() {
-  if (!started_) return;
-  SaveFilterShutdown();
-  FetchShutdown();
-  started_ = false;
-}
+void CEngineRun::Stop() { engine_.reset(); }

@@ -1,7 +1,11 @@
 #pragma once
 // Starting and stopping the engine, in the one place the program does it:
-// the fetch layer first, then the default save filter record; stopping
-// goes the other way. Stop does nothing when Start did not run.
+// one Engine (services/engine.h) for the run. Stop does nothing when Start
+// did not run.
+#include <optional>
+
+#include "services/engine.h"
+
 class CEngineRun {
  public:
   CEngineRun() = default;
@@ -11,8 +15,8 @@ class CEngineRun {
 
   void Start();
   void Stop();
-  bool IsStarted() const { return started_; }
+  bool IsStarted() const { return engine_.has_value(); }
 
  private:
-  bool started_ = false;
+  std::optional<Engine> engine_;
 };

@@ -6,8 +6,6 @@
 
 #include "fetch/fetch_files.h"
 #include "fetch/http_fetch.h"
-#include "fetch/worker_pool.h"
-#include "types/content_types.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +26,13 @@ FetchSession::FetchSession() {
   if (::mkdtemp(pattern.data())) windowsFolder_ = pattern;
   ::setenv("SYSTEMROOT", windowsFolder_.c_str(), 1);
   SetEngineServices(&services);
-  LinkContentTypes();
-  FetchStartup();
+  engine_.emplace();
 }
 
 FetchSession::~FetchSession() {
   SetFetchWaitHook(nullptr);
-  FetchShutdown();
+  engine_.reset();
   SetEngineServices(nullptr);
-  SetWatchdogTickLimitForTesting(0);
-  SetBodyCapForTesting(0);
   ::unsetenv("SYSTEMROOT");
   std::error_code ignored;
   if (!windowsFolder_.empty()) fs::remove_all(windowsFolder_, ignored);

@@ -14,3 +14,7 @@ class ScratchFolder {
  private:
   std::string path_;
 };
+
+// A fresh path (the file is not made) in a scratch folder that this test
+// binary keeps for its whole run and removes at its end.
+std::string ScratchPath(const std::string& name);

@@ -17,6 +17,7 @@
 #include "model/text_helpers.h"
 #include "robot/robot_rules.h"
 #include "services/engine_services.h"
+#include "services/engine_state.h"
 #include "types/content_types.h"
 
 namespace {
@@ -26,26 +27,19 @@ namespace {
 // kept copy, a file of a local tree, a path read from a document) is never
 // deleted, and neither is a temp name that a copy has left: instances that
 // share a cache folder share its names.
+// The engine forgets them at its stop.
 class TempCopies {
  public:
   static void Remember(const std::string& path) {
-    std::lock_guard<std::mutex> lock(Mutex());
-    Paths().insert(path);
+    EngineState& engine = TheEngine();
+    std::lock_guard<std::mutex> lock(engine.tempCopiesMutex);
+    engine.tempCopies.insert(path);
   }
   // True when `path` was one; it is forgotten.
   static bool Forget(const char* path) {
-    std::lock_guard<std::mutex> lock(Mutex());
-    return Paths().erase(path) != 0;
-  }
-
- private:
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static std::set<std::string>& Paths() {
-    static std::set<std::string> paths;
-    return paths;
+    EngineState& engine = TheEngine();
+    std::lock_guard<std::mutex> lock(engine.tempCopiesMutex);
+    return engine.tempCopies.erase(path) != 0;
   }
 };
 

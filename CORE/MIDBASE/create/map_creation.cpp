@@ -93,7 +93,7 @@ bool ReadPublishedMap(SITE& map, CObjectUrl& siteUrl, const std::string& host) {
   const std::string path = TempFilePath(number);
   bool belongs = false;
   {
-    SITE published;
+    SITE published{SITE::Scratch{}};
     const int read = published.ReadMap(path.c_str(), nullptr, nullptr);
     const std::unique_ptr<SERVER> server(published.Server);
     published.Server = nullptr;

@@ -104,8 +104,3 @@ class RecordFile {
   std::vector<uint8_t> body_;
   size_t readAt_ = 0;
 };
-
-// Tests only: from now on every new record file fails to be written once
-// `bytes` bytes of it have been written, as on a full disk; a negative value
-// (the default) writes normally.
-void SetRecordFileWriteLimitForTesting(int64_t bytes);

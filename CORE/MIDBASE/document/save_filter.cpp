@@ -1,13 +1,11 @@
 #include "document/save_filter.h"
 
 #include "document/record_fields.h"
+#include "services/engine_state.h"
 
 namespace {
 
-std::unique_ptr<SaveFilterRecord>& InForce() {
-  static std::unique_ptr<SaveFilterRecord> record;
-  return record;
-}
+std::unique_ptr<SaveFilterRecord>& InForce() { return TheEngine().saveFilter; }
 
 // The classes' own fields in the default record (ranges, both ends included).
 struct OwnRange {

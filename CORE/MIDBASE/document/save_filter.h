@@ -45,7 +45,7 @@ SaveFilterRecord DefaultSaveFilter();
 void PrepareForSave(SaveFilterRecord& record);
 void PrepareForPublish(SaveFilterRecord& record);
 
-// Life cycle of the record in force.
+// Life cycle of the record in force (Engine starts and stops it).
 void SaveFilterStartup();
 void SaveFilterShutdown();
 // The record in force; a default one is made when none is (before start-up).

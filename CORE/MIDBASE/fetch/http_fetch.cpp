@@ -16,29 +16,15 @@
 #include "fetch/worker_pool.h"
 #include "platform/folders.h"
 #include "services/engine_services.h"
+#include "services/engine_state.h"
 
 const char kAcceptText[] =
     "Accept: */*\r\nAccept: image/gif\r\nAccept: image/jpeg\r\nAccept: image/x-xbitmap\r\n";
 
 namespace {
 
-constexpr std::chrono::milliseconds kSlice{250};
 // How long FetchShutdown waits for given-up workers to finish.
 constexpr std::chrono::seconds kShutdownWait{10};
-
-std::atomic<uint64_t> bodyCap{kBodyCap};
-
-// The layer's state on the user-interface thread.
-struct Layer {
-  std::unique_ptr<HttpLibraryUse> library;
-  std::unique_ptr<CWorkerPool> pool;
-  PumpDescriptor* waitHook = nullptr;
-};
-
-Layer& TheLayer() {
-  static Layer layer;
-  return layer;
-}
 
 // Counts the fetch records alive, so that shutdown can wait for the workers
 // that were given up. Never destroyed: such a worker may end at exit.
@@ -57,8 +43,8 @@ LiveOrders& TheLiveOrders() {
 // results, which reach the caller's job only when the job ends normally.
 class FetchOrder final : public WorkerJob {
  public:
-  FetchOrder(std::string url, std::optional<std::string> password, bool headOnly)
-      : url_(std::move(url)), password_(std::move(password)), headOnly_(headOnly) {
+  FetchOrder(std::string url, std::optional<std::string> password, bool headOnly, uint64_t bodyCap)
+      : url_(std::move(url)), password_(std::move(password)), headOnly_(headOnly), bodyCap_(bodyCap) {
     LiveOrders& orders = TheLiveOrders();
     std::lock_guard<std::mutex> lock(orders.mutex);
     ++orders.count;
@@ -104,6 +90,7 @@ class FetchOrder final : public WorkerJob {
   const std::string url_;
   const std::optional<std::string> password_;
   const bool headOnly_;
+  const uint64_t bodyCap_;
   HeaderInfo header_;
   FetchResult result_ = kFetchWorkerEnded;
   bool overCap_ = false;  // the body went past the cap
@@ -140,10 +127,9 @@ bool FetchOrder::Run() {
     header_.blockLength = static_cast<int32_t>(block.size());
     HeaderCaptureCallback(header_, block);
   };
-  const uint64_t cap = bodyCap.load();
   setup.body = [&](std::string_view block) {
     bodyBytes_ += block.size();
-    overCap_ = bodyBytes_ > cap;
+    overCap_ = bodyBytes_ > bodyCap_;
     return !overCap_ && WriteBody(*file, block);
   };
   setup.aborted = [this] { return GivenUp(); };
@@ -177,19 +163,17 @@ std::string OutcomeText(const std::string& subject, FetchResult result, int32_t 
 
 }  // namespace
 
-void SetBodyCapForTesting(uint64_t bytes) { bodyCap.store(bytes ? bytes : kBodyCap); }
-
 int FetchStartup() {
   std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
   SeedTempCounter(std::uniform_int_distribution<int32_t>(0, 32767)(generator));
-  Layer& layer = TheLayer();
+  EngineState& layer = TheEngine();
   layer.library = std::make_unique<HttpLibraryUse>();
-  layer.pool = std::make_unique<CWorkerPool>(1);
+  layer.pool = std::make_unique<CWorkerPool>(1, Engine::Tuning().fetchGiveUpSlices);
   return 0;
 }
 
 int FetchShutdown() {
-  Layer& layer = TheLayer();
+  EngineState& layer = TheEngine();
   layer.pool.reset();
   {
     LiveOrders& orders = TheLiveOrders();
@@ -199,13 +183,12 @@ int FetchShutdown() {
   layer.library.reset();
   ForgetProxyName();
   ForgetCacheFolder();
-  RemovePrivateTempFolder();
   return 0;
 }
 
-void SetFetchWaitHook(PumpDescriptor* descriptor) { TheLayer().waitHook = descriptor; }
+void SetFetchWaitHook(PumpDescriptor* descriptor) { TheEngine().waitHook = descriptor; }
 
-PumpDescriptor* FetchWaitHook() { return TheLayer().waitHook; }
+PumpDescriptor* FetchWaitHook() { return TheEngine().waitHook; }
 
 FetchResult RunFetchJob(FetchJob& job) {
   job.timedOut = 0;
@@ -215,23 +198,24 @@ FetchResult RunFetchJob(FetchJob& job) {
   job.result = kFetchWorkerEnded;
   if (!job.header) return job.result;
   *job.header = HeaderInfo{};
-  CWorkerPool* pool = TheLayer().pool.get();
+  CWorkerPool* pool = TheEngine().pool.get();
   if (!pool) return job.result;
-  auto order = std::make_shared<FetchOrder>(job.url, job.password, job.headOnly == 1);
+  const EngineTuning& tuning = Engine::Tuning();
+  auto order = std::make_shared<FetchOrder>(job.url, job.password, job.headOnly == 1, tuning.bodyCap);
   const int slot = pool->Submit(order);
   if (slot == 0) return job.result;
 
   int32_t keepGoing = 1;
   while (keepGoing != 0) {
-    const int waited = pool->Wait(slot, kSlice);
-    if (PumpDescriptor* hook = TheLayer().waitHook; hook && hook->pump) {
+    const int waited = pool->Wait(slot, tuning.fetchSlice);
+    if (PumpDescriptor* hook = TheEngine().waitHook; hook && hook->pump) {
       hook->pump(hook);
       keepGoing = hook->continueFlag;
     }
     if (waited != CWorkerPool::kWaitTimeout) break;
     if (pool->WatchdogTick() != 0) {
       order->DetachObserver();
-      if (pool->Wait(slot, kSlice) == CWorkerPool::kWaitTimeout) {
+      if (pool->Wait(slot, tuning.fetchSlice) == CWorkerPool::kWaitTimeout) {
         order->GiveUp();
         pool->Kill(slot);
         job.timedOut = 1;

@@ -21,6 +21,7 @@
 // status kStatusNoTempFile), kFetchCancelled when the fetch was cancelled or
 // timed out. An answer without an HTTP head counts as loaded with status
 // kStatusHttpOk, to a GET and to a HEAD.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,15 +57,17 @@ struct FetchJob {
 
 // Bodies longer than this end the transfer as a failure.
 constexpr uint64_t kBodyCap = 64ull * 1024 * 1024;
+// The slices of the wait for a fetch.
+constexpr std::chrono::milliseconds kFetchSlice{250};
 
 // The extra header text sent with every request, after the other lines.
 extern const char kAcceptText[];
 
-// Start and stop of the layer, once per run: seeds the temp-file counter,
-// holds the web library and makes the worker pool; at the end, waits a few
-// seconds at most for given-up requests to leave the library, forgets the
-// settled proxy name and cache folder and removes this process's private
-// temp folder.
+// Start and stop of the layer, once per run (Engine runs them): seeds the
+// temp-file counter, holds the web library and makes the worker pool, with
+// the slices of the engine's tuning; at the end, waits a few seconds at
+// most for given-up requests to leave the library and forgets the settled
+// proxy name and cache folder.
 int FetchStartup();
 int FetchShutdown();
 
@@ -80,6 +83,3 @@ PumpDescriptor* FetchWaitHook();
 FetchResult HttpFetch(FetchJob& job);
 // The wait loop under HttpFetch, without the prompts.
 FetchResult RunFetchJob(FetchJob& job);
-
-// Tests lower the body cap (0 restores kBodyCap).
-void SetBodyCapForTesting(uint64_t bytes);

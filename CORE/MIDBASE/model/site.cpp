@@ -58,7 +58,9 @@ int32_t NumberOf(const MapObject* object) { return object ? object->ObjectNumber
 
 SITE* CurrentSite() { return current; }
 
-SITE::SITE() : DocumentObject(kClass) {
+SITE::SITE() : SITE(Scratch{}) { current = this; }
+
+SITE::SITE(Scratch) : DocumentObject(kClass) {
   DisplayFilter.InitDefaults();
   PublishFilter.InitDefaults();
   SearchFilter.InitDefaults();
@@ -66,7 +68,6 @@ SITE::SITE() : DocumentObject(kClass) {
   GatewayDirs = PathList::Create(&Pool);
   UrlTable = std::make_unique<CUrlTable>(&Pool);
   bDosNames = static_cast<uint8_t>(Services().GetOptionInt(kOptForceDOSNaming) != 0);
-  current = this;
 }
 
 SITE::~SITE() {

@@ -91,6 +91,11 @@ struct SITE : DocumentObject {
 
   // An empty map for the map reader; it becomes the current SITE.
   SITE();
+  // An empty map for a look at a document that may not become a map of its
+  // own (a server's published map, checked before it is taken): it never
+  // becomes the current SITE.
+  struct Scratch {};
+  explicit SITE(Scratch);
   // A new map of the web site whose home page is at `startUrl` (an absolute
   // "http://" address; `homeFile`, when given, names the home page's file),
   // with the home page analysed once (create/map_creation.cpp). With

@@ -12,6 +12,7 @@
 #include "fetch/http_fetch.h"
 #include "fetch/worker_pool.h"
 #include "fetch_session.h"
+#include "tunings.h"
 #include "http_test_server.h"
 #include "robot/robot_rules.h"
 
@@ -31,10 +32,7 @@ class ObjectFetch : public ::testing::Test {
     mirror = (scratch / "mirror").string();
     Serve("/index.html", "<html>home</html>");
   }
-  void TearDown() override {
-    SetMoveFaultForTesting(MoveFault::kNone);
-    fs::remove_all(scratch);
-  }
+  void TearDown() override { fs::remove_all(scratch); }
 
   void Serve(const std::string& path, const std::string& body,
              const std::string& type = "text/html") {
@@ -244,7 +242,7 @@ TEST_F(ObjectFetch, FailuresCancelsAndTimeOuts) {
   EXPECT_EQ(FetchWaitHook(), &cancel);  // the caller's busy state stays in force
   SetFetchWaitHook(nullptr);
 
-  SetWatchdogTickLimitForTesting(1);
+  session.Restart(GiveUpAfterSlices(1));
   PAGE* timedOut = Page(Url("/slow.html?again"));
   EXPECT_FALSE(timedOut->Fetch(*map.site, false, false));
   EXPECT_EQ(timedOut->bInstance, 0);  // no answer came: not found
@@ -294,7 +292,7 @@ TEST_F(ObjectFetch, ABodyOverTheCapFindsAnImageWithoutACopy) {
   UseMap(0);
   Serve("/big.gif", std::string(5000, 'i'), "image/gif");
   Serve("/big.html", std::string(5000, 'p'));
-  SetBodyCapForTesting(1000);
+  session.Restart(BodyCapOf(1000));
   IMAGE* image = Object<IMAGE>(Url("/big.gif"), kKindImage);
   EXPECT_TRUE(image->Fetch(*map.site, false, false));
   EXPECT_EQ(image->bInstance, 1);
@@ -423,7 +421,7 @@ TEST_F(ObjectFetch, HostileMirrorNamesStayUnderTheRoot) {
 TEST_F(ObjectFetch, AFailedMoveKeepsTheDocument) {
   UseMap(1);
   Serve("/kept.html", "<html><title>Kept</title></html>");
-  SetMoveFaultForTesting(MoveFault::kCopyFails);
+  session.Restart(WithMoveFault(MoveFault::kCopyFails));
   PAGE* page = Page(Url("/kept.html"));
   ASSERT_EQ(page->Analyse(false, false), 0);
   EXPECT_STREQ(page->Title, "Kept");  // read from the temp copy
@@ -432,7 +430,7 @@ TEST_F(ObjectFetch, AFailedMoveKeepsTheDocument) {
   EXPECT_FALSE(fs::exists(mirror + "/kept.html"));
   EXPECT_TRUE(FetchSession::TempFileNames().empty());  // released after the analysis
 
-  SetMoveFaultForTesting(MoveFault::kAcrossFileSystems);
+  session.Restart(WithMoveFault(MoveFault::kAcrossFileSystems));
   PAGE* copied = Page(Url("/index.html"));
   ASSERT_TRUE(copied->Fetch(*map.site, false, false));
   EXPECT_EQ(copied->bLocal, 1);

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "tunings.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,10 +40,7 @@ class LocalCopy : public ::testing::Test {
     fs::remove_all(scratch_);
     fs::create_directories(scratch_);
   }
-  void TearDown() override {
-    SetMoveFaultForTesting(MoveFault::kNone);
-    fs::remove_all(scratch_);
-  }
+  void TearDown() override { fs::remove_all(scratch_); }
   // A document as the fetch leaves it.
   std::string Delivered(const std::string& text = "<html>document</html>") {
     const fs::path path = scratch_ / ("Z" + std::to_string(++delivered_));
@@ -204,13 +203,13 @@ TEST_F(LocalCopy, AMoveAcrossFileSystemsCopiesAndRemovesTheOriginal) {
 
 TEST_F(LocalCopy, AFailedCopyKeepsTheDocument) {
   const fs::path root = scratch_ / "mirror";
-  SetMoveFaultForTesting(MoveFault::kAcrossFileSystems);
+  Engine engine(WithMoveFault(MoveFault::kAcrossFileSystems));
   const std::string copied = Delivered("copied");
   ASSERT_TRUE(MoveIntoTree(copied, root.string(), "a.html"));
   EXPECT_EQ(ReadText(root / "a.html"), "copied");
   EXPECT_FALSE(fs::exists(copied));
 
-  SetMoveFaultForTesting(MoveFault::kCopyFails);
+  engine.Restart(WithMoveFault(MoveFault::kCopyFails));
   const std::string kept = Delivered("kept");
   EXPECT_FALSE(MoveIntoTree(kept, root.string(), "a.html"));
   EXPECT_EQ(ReadText(kept), "kept");

@@ -2,16 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
-
-#include "platform/folders.h"
-
-std::string ScratchPath(const std::string& name) {
-  static std::atomic<int> counter{0};
-  return PrivateTempFolder() + std::to_string(counter++) + "-" + name;
-}
 
 BodyBytes& BodyBytes::U8(uint8_t v) {
   bytes.push_back(v);
@@ -46,15 +38,3 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-namespace {
-
-// Removes the scratch files when the test binary ends.
-class ScratchCleanup : public ::testing::Environment {
- public:
-  void TearDown() override { RemovePrivateTempFolder(); }
-};
-
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-}  // namespace

@@ -1,14 +1,11 @@
 #pragma once
-// Helpers of the document tests: scratch files in this process's private
-// temp folder, and record files holding given body bytes.
+// Helpers of the document tests: record files holding given body bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "document/record_file.h"
-
-// A fresh path in the private temp folder (the file is not created).
-std::string ScratchPath(const std::string& name);
+#include "scratch_folder.h"
 
 // Body bytes built little-endian, as a document holds them.
 struct BodyBytes {

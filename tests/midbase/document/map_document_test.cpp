@@ -19,7 +19,9 @@
 #include "map_builder.h"
 #include "model/site.h"
 #include "platform/folders.h"
+#include "services/engine.h"
 #include "services/engine_services.h"
+#include "tunings.h"
 
 namespace {
 
@@ -83,10 +85,10 @@ class MapDocument : public ::testing::Test {
   }
   void TearDown() override {
     SetEngineServices(nullptr);
-    SetRecordFileWriteLimitForTesting(-1);
     RestoreDefaultSaveFilter();
   }
   RecordingServices services_;
+  Engine engine_;
 };
 
 TEST_F(MapDocument, EveryKindAndEveryFieldRoundTripsByteForByte) {
@@ -304,9 +306,9 @@ TEST_F(MapDocument, FailedSavesKeepTheOldFileAndSayWhy) {
 
   map->site->HomePage->Name = map->site->Pool.Intern("changed");
   map->site->bModified = 1;
-  SetRecordFileWriteLimitForTesting(100);
+  engine_.Restart(WriteLimitOf(100));
   EXPECT_EQ(OrdinarySave(*map->site, path), kMapCannotOpen);
-  SetRecordFileWriteLimitForTesting(-1);
+  engine_.Restart();
   EXPECT_EQ(ReadWholeFile(path), before);
   EXPECT_EQ(map->site->bModified, 1);  // not saved: still to be saved
   EXPECT_EQ(FilesIn(FolderOf(path)), files);
@@ -709,7 +711,7 @@ TEST_F(DamagedDocuments, TheLastProgressCallOfADamagedDocumentIsNeverStopped) {
 }
 
 TEST_F(DamagedDocuments, TruncatedCompressedDocumentLeavesNoFileBehind) {
-  const std::string folder = PrivateTempFolder() + "compressed";
+  const std::string folder = ScratchPath("compressed");
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   const std::string path = folder + "/published.vtl";
   PrepareForPublish(CurrentSaveFilter());

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "document/lzss.h"
+#include "services/engine.h"
+#include "tunings.h"
 
 namespace {
 
@@ -115,10 +117,7 @@ class RecordFileTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
   }
-  void TearDown() override {
-    SetRecordFileWriteLimitForTesting(-1);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
 
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
 
@@ -133,6 +132,7 @@ class RecordFileTest : public ::testing::Test {
   }
 
   std::string folder_;
+  Engine engine_;
 };
 
 using NameList = std::vector<std::string>;
@@ -370,14 +370,14 @@ TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNothingElse) {
       ASSERT_EQ(WriteRecord(path, Text("old body"), false), kRfOk);
       const Bytes old = ReadFile(path);
 
-      SetRecordFileWriteLimitForTesting(limit);
+      engine_.Restart(WriteLimitOf(limit));
       RecordFile file;
       file.compressOnWrite = compress;
       ASSERT_EQ(file.Open(path.c_str(), "W"), kRfOk);
       ASSERT_EQ(file.WriteBlock(body.data(), body.size()), kRfOk);
       EXPECT_EQ(file.Close(), kRfFailed);
       EXPECT_FALSE(file.IsOpen());
-      SetRecordFileWriteLimitForTesting(-1);
+      engine_.Restart();
 
       EXPECT_EQ(ReadFile(path), old);
       EXPECT_EQ(Names(), NameList{"map.vtl"});
@@ -385,7 +385,7 @@ TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNothingElse) {
   }
   // Without an earlier file, a failed write leaves none.
   fs::remove(PathOf("map.vtl"));
-  SetRecordFileWriteLimitForTesting(20);
+  engine_.Restart(WriteLimitOf(20));
   EXPECT_EQ(WriteRecord(PathOf("map.vtl"), body, false), kRfFailed);
   EXPECT_TRUE(Names().empty());
 }

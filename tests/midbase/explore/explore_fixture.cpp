@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "fetch/http_fetch.h"
-#include "fetch/worker_pool.h"
 
 namespace fs = std::filesystem;
 
@@ -15,14 +14,13 @@ void ExploreTest::SetUp() {
   ASSERT_FALSE(windowsFolder.Path().empty());
   ::setenv("SYSTEMROOT", windowsFolder.Path().c_str(), 1);
   SetEngineServices(&services);
-  FetchStartup();
+  engine_.emplace();
 }
 
 void ExploreTest::TearDown() {
   SetFetchWaitHook(nullptr);
-  FetchShutdown();
+  engine_.reset();
   SetEngineServices(nullptr);
-  SetWatchdogTickLimitForTesting(0);
   ::unsetenv("SYSTEMROOT");
 }
 

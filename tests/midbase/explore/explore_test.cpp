@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "explore_fixture.h"
+#include "tunings.h"
 #include "fetch/http_fetch.h"
 #include "fetch/worker_pool.h"
 #include "http_test_server.h"
@@ -287,7 +288,7 @@ TEST_F(RobotTest, ACancelledOrTimedOutRobotsFetchIsLoadedAfreshNextTime) {
     WebMap map = NewWebMap(site.Url("/index.html"));
     SITE& s = *map.site;
     if (timeOut) {
-      SetWatchdogTickLimitForTesting(1);
+      Restart(GiveUpAfterSlices(1));
     } else {
       SetFetchWaitHook(&hook);
     }
@@ -295,7 +296,7 @@ TEST_F(RobotTest, ACancelledOrTimedOutRobotsFetchIsLoadedAfreshNextTime) {
     StepToEnd(s);
     EXPECT_EQ(s.RobotRules, nullptr);
     EXPECT_EQ(s.HomePage->bInstance, 1);  // nothing refused meanwhile
-    SetWatchdogTickLimitForTesting(0);
+    if (timeOut) Restart();
     SetFetchWaitHook(nullptr);
     s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(s);
@@ -331,13 +332,13 @@ TEST_F(RobotTest, ATimedOutVisitIsNotFoundACancelledOneIsFoundAndTheRobotGoesOn)
     hook.pump = &CancelSlowImage;
     hook.context = &recording;
     if (timeOut) {
-      SetWatchdogTickLimitForTesting(1);
+      Restart(GiveUpAfterSlices(1));
     } else {
       SetFetchWaitHook(&hook);
     }
     map.site->Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(*map.site);
-    SetWatchdogTickLimitForTesting(0);
+    if (timeOut) Restart();
     SetFetchWaitHook(nullptr);
     IMAGE* slow = As<IMAGE>(FindObject(*map.site, server.Url("/slow.gif")));
     ASSERT_NE(slow, nullptr);

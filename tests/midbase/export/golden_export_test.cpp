@@ -13,7 +13,7 @@
 
 #include "map_builder.h"
 #include "model/site.h"
-#include "platform/folders.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_P(GoldenExport, TheMapIsExportedAsTheCommittedText) {
   const Golden& golden = GetParam();
   auto map = MakeEveryKindMap();
   map->FillEveryField("golden ");
-  const std::string path = PrivateTempFolder() + golden.file;
+  const std::string path = ScratchPath(golden.file);
   ASSERT_EQ(map->site->Export(path.c_str(), golden.allColumns ? nullptr : kSomeColumns, nullptr,
                               nullptr),
             0);

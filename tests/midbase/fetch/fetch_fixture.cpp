@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "fetch/fetch_files.h"
-#include "fetch/worker_pool.h"
 #include "fetch_session.h"
 #include "platform/profile_file.h"
 
@@ -48,15 +47,13 @@ void FetchTest::SetUp() {
   ASSERT_FALSE(windowsFolder.Path().empty());
   ::setenv("SYSTEMROOT", windowsFolder.Path().c_str(), 1);
   SetEngineServices(&services);
-  FetchStartup();
+  engine_.emplace();
 }
 
 void FetchTest::TearDown() {
   SetFetchWaitHook(nullptr);
-  FetchShutdown();
+  engine_.reset();
   SetEngineServices(nullptr);
-  SetWatchdogTickLimitForTesting(0);
-  SetBodyCapForTesting(0);
   ::unsetenv("SYSTEMROOT");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the fetch tests share: a fetch layer started for each test, with
+// What the fetch tests share: an engine started for each test, with
 // its own Windows folder (so the proxy settings file is the test's own),
 // services that record the status prompts, and helpers to fetch and look
 // at the cache folder.
@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "fetch/http_fetch.h"
 #include "scratch_folder.h"
+#include "services/engine.h"
 #include "services/engine_services.h"
 
 class RecordingServices : public EngineServices {
@@ -49,8 +52,14 @@ class FetchTest : public ::testing::Test {
   // The names of the temp files "Z..." in the cache folder.
   static std::vector<std::string> TempFileNames();
 
+  // Stops the engine and starts it afresh with `tuning`.
+  void Restart(const EngineTuning& tuning) { engine_->Restart(tuning); }
+
   RecordingServices services;
   ScratchFolder windowsFolder{"windows"};
+
+ private:
+  std::optional<Engine> engine_;
 };
 
 std::string FileText(const std::string& path);

@@ -12,6 +12,7 @@
 #include "fetch/http_fetch.h"
 #include "fetch/worker_pool.h"
 #include "fetch_fixture.h"
+#include "tunings.h"
 #include "http_test_server.h"
 
 #include <sys/stat.h>
@@ -281,7 +282,7 @@ class AnswerTest : public FetchTest {
     HttpTestServer server;
     ASSERT_TRUE(server.Running());
     c.routes(server);
-    SetBodyCapForTesting(c.bodyCap);
+    if (c.bodyCap) Restart(BodyCapOf(c.bodyCap));
     const std::string url = server.Url(c.path);
 
     const FetchOutcome got = Fetch(url, c.headOnly);
@@ -579,7 +580,7 @@ TEST_F(FetchTest, TimeOutGivesUpAndANewWorkerServesTheNextFetch) {
   TestRoute slow;
   slow.delayMs = 600000;
   server.Route("/slow", slow);
-  SetWatchdogTickLimitForTesting(2);
+  Restart(GiveUpAfterSlices(2));
   CountingPump pump(0);
   SetFetchWaitHook(&pump.descriptor);
 
@@ -622,7 +623,7 @@ TEST_F(FetchTest, GivenUpWorkerNeverWritesItsTempFileAgain) {
   endless.endlessBody = true;
   endless.blockPauseMs = 5;
   server.Route("/endless", endless);
-  SetWatchdogTickLimitForTesting(1);
+  Restart(GiveUpAfterSlices(1));
 
   EXPECT_EQ(Fetch(server.Url("/endless")).result, -112);
   const std::vector<std::string> names = TempFileNames();
@@ -630,9 +631,8 @@ TEST_F(FetchTest, GivenUpWorkerNeverWritesItsTempFileAgain) {
   const std::string path = cache.Path() + "/" + names[0];
   const std::size_t size = FileText(path).size();
 
-  FetchShutdown();  // waits for the given-up worker to leave
+  Restart(EngineTuning());  // its stop waits for the given-up worker to leave
   EXPECT_EQ(FileText(path).size(), size);
-  FetchStartup();
 }
 
 TEST_F(FetchTest, UnwritableCacheFolderEndsTheWorkerAtOnce) {

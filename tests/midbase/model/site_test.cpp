@@ -360,3 +360,19 @@ TEST_F(ReadMap, ON2PGivesTheObjectOfTheExpectedClassesOrAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The current SITE changes where a map is made or read, never for a look at
+// a document that may not become a map (a server's published map).
+TEST(CurrentSite, AScratchMapNeverBecomesTheCurrentOne) {
+  SITE map;
+  EXPECT_EQ(CurrentSite(), &map);
+  {
+    SITE scratch{SITE::Scratch{}};
+    EXPECT_EQ(CurrentSite(), &map);
+  }
+  EXPECT_EQ(CurrentSite(), &map);
+}
+
+}  // namespace

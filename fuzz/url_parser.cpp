@@ -77,7 +77,7 @@ void ExpectRecordRoundTrip(const std::string& text, CUrl* base, const char* defa
   const uint8_t address[4] = {127, 0, 0, 1};
   SERVER server(kKindServer, "fuzz.example", "", 0, "fuzz.example", address, "/", "index.html");
   SITE site;
-  site.Init(kKindSite, 0, 0, 0, "fuzz", "", nullptr, nullptr);
+  site.Init(MapStart().Named("fuzz").Noted(""));
   site.Server = &server;
   auto own = std::make_unique<CObjectUrl>();
   own->Parse("http://fuzz.example/", nullptr, nullptr);
@@ -85,8 +85,7 @@ void ExpectRecordRoundTrip(const std::string& text, CUrl* base, const char* defa
   auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
   if (url->Parse(text.c_str(), base, defaultFile) != url.get()) return;
   url->status = 200;
-  site.HomePage =
-      PAGE::Create(site, nullptr, std::move(url), nullptr, 1, kKindPage, nullptr, nullptr, 0, 0);
+  site.HomePage = PAGE::Create(site, NewObject(kKindPage, nullptr, 1), std::move(url));
   const CObjectUrl& written = *site.HomePage->ObjectURL;
   PrepareForSave(CurrentSaveFilter());
   CHECK(site.WriteMap(path.c_str(), 0, nullptr, nullptr) == kMapOk);

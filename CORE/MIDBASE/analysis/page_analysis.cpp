@@ -111,8 +111,10 @@ class PageReader {
     Resolved target = Resolve(*action, nullptr);
     if (!target) return;
     const std::string kept = Kept(*action);
-    page_.AddReference(target.Give(), kKindGateway, method ? method->c_str() : nullptr,
-                       kept.c_str(), kept.c_str(), 0, 0, 0);
+    PageReference reference(kKindGateway);
+    reference.text = method ? method->c_str() : nullptr;
+    reference.address = reference.name = kept.c_str();
+    page_.AddReference(target.Give(), reference);
   }
 
   // IMG (SRC, ISMAP, ALT) and BODY (BACKGROUND).
@@ -123,8 +125,14 @@ class PageReader {
     const auto alt = Attr(HtmlAttrUse::kText);
     Resolved target = Resolve(*src, nullptr);
     if (!target) return;
-    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), kKindImage, "", Kept(*src).c_str(),
-                                                alt ? alt->c_str() : nullptr, isMap ? 1 : 0, 1, 0));
+    const std::string kept = Kept(*src);
+    PageReference reference(kKindImage);
+    reference.text = "";
+    reference.address = kept.c_str();
+    reference.name = alt ? alt->c_str() : nullptr;
+    reference.isMap = isMap ? 1 : 0;
+    reference.inLine = 1;
+    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), reference));
     if (!image) return;
     if (isMap) MapImage(*image);
     if (page_.TotalSize != kUnknownSize) {
@@ -158,8 +166,11 @@ class PageReader {
     const std::string kept = Kept(*src);
     const std::optional<std::string> keptClass =
         codeClass ? std::optional<std::string>(Kept(*codeClass)) : std::nullopt;
-    anchor_ = page_.AddReference(target.Give(), kKindMedia, kept.c_str(),
-                                 keptClass ? keptClass->c_str() : nullptr, "", 0, 0, 0);
+    PageReference reference(kKindMedia);
+    reference.text = kept.c_str();
+    reference.address = keptClass ? keptClass->c_str() : nullptr;
+    reference.name = "";
+    anchor_ = page_.AddReference(target.Give(), reference);
   }
 
   void Applet(uint32_t) {
@@ -173,8 +184,11 @@ class PageReader {
     }
     Resolved target = Resolve(address, nullptr);
     if (!target) return;
-    anchor_ =
-        page_.AddReference(target.Give(), kKindMedia, Kept(address).c_str(), "", "", 0, 0, 0);
+    const std::string kept = Kept(address);
+    PageReference reference(kKindMedia);
+    reference.text = kept.c_str();
+    reference.address = reference.name = "";
+    anchor_ = page_.AddReference(target.Give(), reference);
   }
 
   void FrameReference(uint32_t tag) {
@@ -200,13 +214,16 @@ class PageReader {
       // This very page (an empty reference, or one of its fragments); a
       // record made for it goes again. Against a BASE address the same
       // reference names the BASE's document, an object like any other.
-      LINK* link = LINK::Create(map_, page_, page_, page_.ObjectType, kKindLinkWithinPage, textPtr,
-                                href->c_str(), 0);
-      lst_Append(&page_.Links[kLinksWithinPage], link);
+      const NewLink within(kKindLinkWithinPage, textPtr, href->c_str());
+      lst_Append(&page_.Links[kLinksWithinPage], LINK::Create(map_, page_, page_, within));
       return;
     }
-    const uint32_t kind = KindOfReference(target.Url());
-    anchor_ = page_.AddReference(target.Give(), kind, textPtr, href->c_str(), "", 0, 0, frame_);
+    PageReference reference(KindOfReference(target.Url()));
+    reference.text = textPtr;
+    reference.address = href->c_str();
+    reference.name = "";
+    reference.frame = frame_;
+    anchor_ = page_.AddReference(target.Give(), reference);
   }
 
   // What an anchor's target is, by its scheme and its content kind.
@@ -287,42 +304,49 @@ LINK* PAGE::FindLinkTo(const LinkList& list, const DocumentObject* target) {
   return nullptr;
 }
 
-DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* text,
-                                   const char* address, const char* name, uint8_t isMap,
-                                   uint8_t inLine, uint8_t frame) {
+DocumentObject* PAGE::AddReference(CObjectUrl* url, const PageReference& reference) {
   if (!url || !site) return nullptr;
   SITE& map = *site;
   DocumentObject* target = AsDocument(url->object);
+  const char* text = reference.text;
   if (!target) {
-    const uint8_t local = map.IsWithinSite(url) && map.Server && map.Server->bLocal ? 1 : 0;
-    const int32_t level = LevelBelow(Level);
+    NewObject made(kKindMedia, this, LevelBelow(Level));
+    made.name = reference.name;
+    made.note = text;
+    made.local = map.IsWithinSite(url) && map.Server && map.Server->bLocal ? 1 : 0;
+    made.frame = reference.frame;
     std::unique_ptr<CObjectUrl> owned(url);
-    switch (kind) {
+    switch (reference.kind) {
       case kKindPage:
-        target = PAGE::Create(map, this, std::move(owned), nullptr, level, kKindPage, name, text,
-                              local, frame);
+        made.kind = kKindPage;
+        target = PAGE::Create(map, made, std::move(owned));
         break;
       case kKindGateway:
-        target = GATEWAY::Create(map, this, std::move(owned), level, kKindGateway, name, text,
-                                 local, frame);
+        made.kind = kKindGateway;
+        target = GATEWAY::Create(map, made, std::move(owned));
         break;
-      case kKindImage:
-        target = IMAGE::Create(map, this, std::move(owned), level, name, isMap, inLine, kKindImage,
-                               nullptr, text, local, frame);
+      case kKindImage: {
+        // An image's name is its ALT text.
+        ImageFacts image;
+        image.alt = reference.name;
+        image.isMap = reference.isMap;
+        image.inLine = reference.inLine;
+        made.kind = kKindImage;
+        made.name = nullptr;
+        target = IMAGE::Create(map, made, std::move(owned), image);
         break;
+      }
       case kKindInternet:
-        target = INTERNET::Create(map, this, std::move(owned), level, kKindInternet, name, text,
-                                  local, frame);
+        made.kind = kKindInternet;
+        target = INTERNET::Create(map, made, std::move(owned));
         break;
       default:
-        target =
-            MEDIA::Create(map, this, std::move(owned), level, kKindMedia, name, text, local, frame);
+        target = MEDIA::Create(map, made, std::move(owned));
         break;
     }
     target->PrivateNotes = map.Pool.Intern(AnalysisNote().c_str());
-    LINK* link = LINK::Create(map, *this, *target, target->ObjectType, kKindLinkFirstDiscovery,
-                              text, address, 0);
-    lst_Append(&Links[kLinksFirstDiscovery], link);
+    const NewLink discovery(kKindLinkFirstDiscovery, text, reference.address);
+    lst_Append(&Links[kLinksFirstDiscovery], LINK::Create(map, *this, *target, discovery));
     return target;
   }
 
@@ -340,8 +364,8 @@ DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* t
                : target->Level == Level ? kKindLinkSameLevel
                                         : kKindLinkDeeper;
   }
-  LINK* link = LINK::Create(map, *this, *target, target->ObjectType, linkKind, text, address, 0);
-  lst_Append(LinksOfKind(linkKind), link);
+  lst_Append(LinksOfKind(linkKind),
+             LINK::Create(map, *this, *target, NewLink(linkKind, text, reference.address)));
   return target;
 }
 

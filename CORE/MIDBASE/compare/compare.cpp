@@ -213,15 +213,17 @@ UrlIndex::Key UrlIndex::KeyOf(const CUrl& url) {
   return {url.SchemeId(), canonical ? canonical : ""};
 }
 
-MapResult SITE::Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
-                  ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
-                  void* context) {
+MapResult SITE::Compare(SITE& source, const CompareOptions& options, ProgressCallback callback,
+                        void* context) {
+  const uint8_t update = options.update;
+  const uint8_t updateRoutes = options.updateRoutes;
+  ObjectList* const orphanList = options.orphanList;
   CompareWork = std::make_unique<CompareWorkRecord>();
   CompareWorkRecord& work = *CompareWork;
   for (ObjectClass cls : kCompared) work.queue.push_back(ClassRecord(cls).firstIn(*this));
   work.source = &source;
-  work.newList = newList;
-  work.changedList = changedList;
+  work.newList = options.newList;
+  work.changedList = options.changedList;
   work.orphanList = orphanList;
   work.update = update;
   work.updateRoutes = updateRoutes;

@@ -131,13 +131,10 @@ std::unique_ptr<FieldTypeTable> ReadFieldTypeTable(RecordFile& file) {
   return table;
 }
 
-bool SkipField(RecordFile& file, uint8_t code) { return Skipper(file).Field(code); }
-
-bool SkipFields(RecordFile& file, const SaveFilterRecord& record, ObjectClass cls,
-                const FieldTypeTable& table, const FieldSlice& slice, int from, int to) {
+bool SkipFields(RecordFile& file, const std::vector<uint8_t>& codes) {
   Skipper skipper(file);
-  for (int field = from; field < to; ++field) {
-    if (record.Has(cls, field) && !skipper.Field(slice.CodeOf(table, field))) return false;
+  for (uint8_t code : codes) {
+    if (!skipper.Field(code)) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // writing, and the stepping over of fields by their codes.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/field_types.h"
 #include "document/save_filter.h"
@@ -15,16 +16,11 @@ void WriteFieldTypeTable(RecordFile& file);
 // Reads a table; null when the file holds fewer than 416 bytes more.
 std::unique_ptr<FieldTypeTable> ReadFieldTypeTable(RecordFile& file);
 
-// Reads and discards one field of the form that `code` gives. Counts and
-// lengths are bounded by the bytes left; false when the file ends early or
-// the form is damaged. Code 0 and codes this version does not know read
-// nothing.
-bool SkipField(RecordFile& file, uint8_t code);
-
-// Reads and discards, for each field n from `from` up to `to` - 1 that the
-// record sets for `cls`, one field of the form the slice gives for n. Every
-// count and length is bounded by the bytes left in the file. Skipped texts
-// are consumed, not kept: nothing in the document can refer to them. Returns
-// false when the file ends early or a skipped form is damaged.
-bool SkipFields(RecordFile& file, const SaveFilterRecord& record, ObjectClass cls,
-                const FieldTypeTable& table, const FieldSlice& slice, int from, int to);
+// Reads and discards one field per code, in order: the form each code gives
+// (the codes of the fields a record sets in a range stepped over, as
+// PlanRecord gathers them). Every count and length is bounded by the bytes
+// left in the file. Skipped texts are consumed, not kept: nothing in the
+// document can refer to them. Code 0 and codes this version does not know
+// read nothing. Returns false when the file ends early or a skipped form is
+// damaged.
+bool SkipFields(RecordFile& file, const std::vector<uint8_t>& codes);

@@ -204,9 +204,7 @@ class MapReader final : public FieldIo {
   }
 
   void SkipCodes(const std::vector<uint8_t>& codes) {
-    for (uint8_t code : codes) {
-      if (ok_ && !SkipField(file_, code)) ok_ = false;
-    }
+    if (ok_ && !codes.empty() && !SkipFields(file_, codes)) ok_ = false;
   }
 
   // One record of the plan of its class: texts through `pool`, its URL

@@ -86,9 +86,7 @@ void SITE::FreeObjects() {
   ON2PTable.clear();
 }
 
-int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkExternal,
-               const char* name, const char* publicNotes, const char* siteRoot,
-               const char* rootPath) {
+int SITE::Init(const MapStart& start) {
   bPublished = 0;
   bModified = 1;
   // What the map held goes before the pool that holds its texts.
@@ -97,14 +95,14 @@ int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkEx
   UrlTable.reset();
   HyperLink = LocalPath = SourcePath = RootPath = nullptr;
   Pool.Init();
-  ObjectType = kind;
-  bLocal = local;
-  bKeepCopies = keepCopies;
-  bCheckExternal = checkExternal;
+  ObjectType = start.kind;
+  bLocal = start.local;
+  bKeepCopies = start.keepCopies;
+  bCheckExternal = start.checkExternal;
   bCarried = 0;
-  Name = Pool.Intern(name);
-  PublicNotes = Pool.Intern(publicNotes);
-  SiteRoot = Pool.Intern(siteRoot);
+  Name = Pool.Intern(start.name);
+  PublicNotes = Pool.Intern(start.publicNotes);
+  SiteRoot = Pool.Intern(start.siteRoot);
   GatewayDirs = PathList::Create(&Pool);
   PrivateNotes = Owner = nullptr;
   CompareWork.reset();
@@ -117,7 +115,7 @@ int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkEx
   CompareTime = ThirdTime = -1;
   bObeyRobots = 1;
   UrlTable = std::make_unique<CUrlTable>(&Pool);
-  SetRootPath(rootPath);
+  SetRootPath(start.rootPath);
   bDosNames = static_cast<uint8_t>(Services().GetOptionInt(kOptForceDOSNaming) != 0);
   current = this;
   AssignObjectType(ObjectTypeRef, *this);

@@ -45,6 +45,116 @@ using ExploreCallback = int (*)(void* context, int state, uint32_t pages, uint32
                                 uint32_t images, uint32_t gateways, uint32_t internet,
                                 uint32_t media);
 
+// A new map of a web site (SITE's constructor from a start address).
+struct WebSiteStart {
+  explicit WebSiteStart(const char* address) : startUrl(address) {}
+
+  WebSiteStart& HomeFile(const char* file) {
+    homeFile = file;
+    return *this;
+  }
+  WebSiteStart& KeepCopies(uint8_t on = 1) {
+    keepCopies = on;
+    return *this;
+  }
+  WebSiteStart& RootPath(const char* folder) {
+    rootPath = folder;
+    return *this;
+  }
+  WebSiteStart& IgnoreRobots(uint8_t on = 1) {
+    ignoreRobots = on;
+    return *this;
+  }
+  WebSiteStart& TryPublishedMap(uint8_t on = 1) {
+    tryPublishedMap = on;
+    return *this;
+  }
+
+  const char* startUrl;            // an absolute "http://" address
+  const char* homeFile = nullptr;  // names the home page's file, when given
+  uint8_t keepCopies = 0;
+  const char* rootPath = nullptr;  // the folder of the local copies
+  uint8_t ignoreRobots = 0;
+  uint8_t tryPublishedMap = 0;  // take the server's published map when it fits
+};
+
+// The common start of a new map (SITE::Init).
+struct MapStart {
+  MapStart& Kind(uint32_t mapKind) {
+    kind = mapKind;
+    return *this;
+  }
+  MapStart& Local(uint8_t on = 1) {
+    local = on;
+    return *this;
+  }
+  MapStart& KeepCopies(uint8_t on = 1) {
+    keepCopies = on;
+    return *this;
+  }
+  MapStart& CheckExternal(uint8_t on = 1) {
+    checkExternal = on;
+    return *this;
+  }
+  MapStart& Named(const char* text) {
+    name = text;
+    return *this;
+  }
+  MapStart& Noted(const char* text) {
+    publicNotes = text;
+    return *this;
+  }
+  MapStart& SiteRoot(const char* text) {
+    siteRoot = text;
+    return *this;
+  }
+  MapStart& RootPath(const char* folder) {
+    rootPath = folder;
+    return *this;
+  }
+
+  uint32_t kind = kKindSite;
+  uint8_t local = 0;
+  uint8_t keepCopies = 0;
+  uint8_t checkExternal = 0;
+  const char* name = nullptr;
+  const char* publicNotes = nullptr;
+  const char* siteRoot = nullptr;
+  const char* rootPath = nullptr;
+};
+
+// What SITE::Compare does besides comparing, and the caller's lists of new,
+// changed and orphaned objects (each may be null).
+struct CompareOptions {
+  // Update and update routes go together.
+  CompareOptions& Updating(uint8_t on = 1) {
+    update = updateRoutes = on;
+    return *this;
+  }
+  CompareOptions& Lists(ObjectList* added, ObjectList* changed, ObjectList* orphaned) {
+    newList = added;
+    changedList = changed;
+    orphanList = orphaned;
+    return *this;
+  }
+
+  uint8_t update = 0;        // carry the source's annotations over
+  uint8_t updateRoutes = 0;  // move main routes to follow the source's tree
+  ObjectList* newList = nullptr;
+  ObjectList* changedList = nullptr;
+  ObjectList* orphanList = nullptr;
+};
+
+// Which links SITE::VerifyLinks verifies.
+enum class Verify : uint8_t {
+  kOffSite = 1,         // the links to other sites
+  kOnSite = 2,          // the links that stay on the site
+  kOnlyUnverified = 4,  // only targets not found yet
+};
+template <>
+struct IsFlagEnum<Verify> : std::true_type {};
+using VerifyFlags = Flags<Verify>;
+
 struct SITE : DocumentObject {
   static constexpr ObjectClass kClass = ObjectClass::kSite;
 
@@ -96,15 +206,13 @@ struct SITE : DocumentObject {
   // becomes the current SITE.
   struct Scratch {};
   explicit SITE(Scratch);
-  // A new map of the web site whose home page is at `startUrl` (an absolute
-  // "http://" address; `homeFile`, when given, names the home page's file),
-  // with the home page analysed once (create/map_creation.cpp). With
+  // A new map of the web site whose home page is at the start address, with
+  // the home page analysed once (create/map_creation.cpp). With
   // `tryPublishedMap` the map that the server publishes as "default.vtl" is
   // taken instead when it reads cleanly and belongs to the same host, port
-  // and directory. `reserved` is not used. The server record is made too
-  // (Server); the caller owns it. The map becomes the current SITE.
-  SITE(const char* startUrl, const char* homeFile, uint8_t keepCopies, const char* rootPath,
-       uint8_t ignoreRobots, int32_t reserved, uint8_t tryPublishedMap);
+  // and directory. The server record is made too (Server); the caller owns
+  // it. The map becomes the current SITE.
+  explicit SITE(const WebSiteStart& start);
   // A new map of a site kept as files under the folder of `homePath`, known
   // by `domain`, whose server programs lie in `cgiDirectory` (or none); its
   // documents are read from the disk, never fetched. As above otherwise.
@@ -118,9 +226,7 @@ struct SITE : DocumentObject {
   // (what the map held is freed first), the given kind, flags and texts,
   // the root path with slashes and without a trailing separator, the
   // creation time now. The map becomes the current SITE. Returns 0.
-  int Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkExternal,
-           const char* name, const char* publicNotes, const char* siteRoot,
-           const char* rootPath);
+  int Init(const MapStart& start);
 
   // Makes this map the current SITE.
   void MakeCurrent();
@@ -189,14 +295,13 @@ struct SITE : DocumentObject {
   // Compares this map (the target, typically a fresh exploration) with an
   // older map of the same site (the source) object by object, finding each
   // target object's counterpart by URL. Lists the target's new and changed
-  // objects and the source's orphaned ones in the lists given (any may be
-  // null). With `update`, carries the source's annotations over to the
-  // target; with `updateRoutes`, moves the target's main routes to follow
-  // the source's tree. The callback is called once per object; kMapStopped
-  // when it stopped the work (compare/compare.cpp).
-  MapResult Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
-              ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
-              void* context);
+  // objects and the source's orphaned ones in the options' lists. With
+  // `update`, carries the source's annotations over to the target; with
+  // `updateRoutes`, moves the target's main routes to follow the source's
+  // tree. The callback is called once per object; kMapStopped when it
+  // stopped the work (compare/compare.cpp).
+  MapResult Compare(SITE& source, const CompareOptions& options, ProgressCallback callback,
+                    void* context);
 
   // Writes the map as tab-separated text: the site block, a header line and
   // one line per object. `mask` (6 bytes, 45 bits; null for all) selects the
@@ -225,8 +330,7 @@ struct SITE : DocumentObject {
   // (context, kProgressWorking, links walked, link count) before each step
   // and once more with kProgressFinished at the end; an answer of
   // kProgressStop stops. Answers kMapOk.
-  MapResult VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
-                  uint8_t onlyUnverified);
+  MapResult VerifyLinks(VerifyFlags links, ProgressCallback callback, void* context);
   // Handles the current link unless answer is kProgressStop. True while the run goes
   // on; false when it has ended (the work record is then gone).
   bool VerifyStep(int answer);

@@ -14,17 +14,16 @@ constexpr int32_t kHandled = 0;
 
 }  // namespace
 
-MapResult SITE::VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
-                      uint8_t onlyUnverified) {
+MapResult SITE::VerifyLinks(VerifyFlags links, ProgressCallback callback, void* context) {
   LoadMapRobotRules(*this);
   VerifyWork = std::make_unique<VerifyWorkRecord>();
   for (LINK* link : Links) {
     if (link->Referenced) link->Referenced->ObjectNumber = kUnhandled;
   }
   VerifyWork->currentLink = Links.head;
-  VerifyWork->offSite = offSite;
-  VerifyWork->onSite = onSite;
-  VerifyWork->onlyUnverified = onlyUnverified;
+  VerifyWork->offSite = links.Has(Verify::kOffSite) ? 1 : 0;
+  VerifyWork->onSite = links.Has(Verify::kOnSite) ? 1 : 0;
+  VerifyWork->onlyUnverified = links.Has(Verify::kOnlyUnverified) ? 1 : 0;
 
   const uint32_t total = Links.count;
   uint32_t walked = 0;

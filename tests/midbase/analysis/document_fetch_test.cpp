@@ -48,14 +48,17 @@ class ObjectFetch : public ::testing::Test {
   }
   // A page of the map under the home page, not analysed yet.
   PAGE* Page(const std::string& address) {
-    return PAGE::Create(*map.site, map.home, nullptr, address.c_str(), 2, kKindPage, nullptr, "", 0,
-                        0);
+    return PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                        address.c_str());
   }
   template <class T>
   T* Object(const std::string& address, uint32_t kind) {
     auto url = std::make_unique<CObjectUrl>(map.site->UrlTable.get());
     EXPECT_EQ(url->Parse(address.c_str(), map.site->ObjectURL.get(), nullptr), url.get());
-    return As<T>(map.home->AddReference(url.release(), kind, "", address.c_str(), "", 0, 0, 0));
+    PageReference reference(kind);
+    reference.text = reference.name = "";
+    reference.address = address.c_str();
+    return As<T>(map.home->AddReference(url.release(), reference));
   }
   void ObeyRobots(const std::string& body) {
     TestRoute robots;

@@ -342,16 +342,16 @@ TEST_F(FixtureSite, AMovedPageResolvesAgainstTheAddressThatAnswered) {
   TestRoute moved;
   moved.redirectTo = "sub/b.html";
   server.Route("/old.html", moved);
-  PAGE* page = PAGE::Create(*map.site, map.home, nullptr, Url("/old.html").c_str(), 2, kKindPage,
-                            nullptr, "", 0, 0);
+  PAGE* page = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                            Url("/old.html").c_str());
   ASSERT_EQ(page->Analyse(false, false), 0);
   EXPECT_NE(FindObject(*map.site, Url("/sub/c.html")), nullptr);
   EXPECT_NE(FindObject(*map.site, Url("/a.html")), nullptr);
 }
 
 TEST_F(FixtureSite, AFailedFetchLeavesThePageToBeTriedAgain) {
-  PAGE* missing = PAGE::Create(*map.site, map.home, nullptr, Url("/missing.html").c_str(), 2,
-                               kKindPage, nullptr, "", 0, 0);
+  PAGE* missing = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                               Url("/missing.html").c_str());
   EXPECT_EQ(missing->Analyse(true, false), 4);
   EXPECT_EQ(missing->bDynamic, 1);
   EXPECT_EQ(missing->bInstance, 0);
@@ -365,10 +365,10 @@ TEST_F(FixtureSite, AFragmentOfAnotherObjectKeepsItsRecord) {
   Serve("/frag.html",
         "<a href=\"a.html#part\">Part</a><a href=\"a.html\">A</a><a href=\"#x\">X</a>"
         "<a href=\"frag.html#y\">Y</a>");
-  PAGE* a = PAGE::Create(*map.site, map.home, nullptr, Url("/a.html").c_str(), 2, kKindPage,
-                         nullptr, "", 0, 0);
-  PAGE* frag = PAGE::Create(*map.site, map.home, nullptr, Url("/frag.html").c_str(), 2, kKindPage,
-                            nullptr, "", 0, 0);
+  PAGE* a = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                         Url("/a.html").c_str());
+  PAGE* frag = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                            Url("/frag.html").c_str());
   ASSERT_EQ(frag->Analyse(false, false), 0);
   ASSERT_NE(a->ObjectURL, nullptr);
   EXPECT_EQ(FindObject(*map.site, Url("/a.html")), a);
@@ -478,8 +478,8 @@ TEST_F(LocalTree, FilesWithBlanksAndOtherBytesInTheirNamesAreFound) {
   WriteFileText(folder + "/links.htm",
                 "<a href=\"a b.htm\">1</a><a href=\"a%20b.htm\">2</a>"
                 "<a href=\"caf\xc3\xa9.htm\">3</a><a href=\"caf%C3%A9.htm\">4</a>");
-  PAGE* links = PAGE::Create(*map.site, map.home, nullptr, "links.htm", 2, kKindPage, nullptr, "",
-                             1, 0);
+  PAGE* links = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted("").Local(),
+                             nullptr, "links.htm");
   ASSERT_EQ(links->Analyse(false, false), 0);
   const struct {
     const char* path;

@@ -89,9 +89,10 @@ class CompareTest : public ::testing::Test {
   // list only when asked).
   int Run(bool update, bool withChangedList = true) {
     progress.target = target.site.get();
-    return target.site->Compare(*source.site, update, update, &newList,
-                                 withChangedList ? &changedList : nullptr, &orphans,
-                                 &Progress::Callback, &progress);
+    return target.site->Compare(*source.site,
+                                CompareOptions().Updating(update).Lists(
+                                    &newList, withChangedList ? &changedList : nullptr, &orphans),
+                                &Progress::Callback, &progress);
   }
 
   MapBuilder target;
@@ -158,8 +159,8 @@ TEST_F(CompareTest, ObjectsOfOneSideAreNewOrOrphanedInClassOrder) {
 TEST_F(CompareTest, FirstSourceObjectOfAnAddressIsTheCounterpart) {
   auto url = std::make_unique<CObjectUrl>();
   url->Parse("/a.html", source.site->ObjectURL.get(), nullptr);
-  PAGE* duplicate =
-      PAGE::Create(*source.site, s.home, std::move(url), nullptr, 2, kKindPage, "", "", 0, 0);
+  PAGE* duplicate = PAGE::Create(*source.site, NewObject(kKindPage, s.home, 2).Named("").Noted(""),
+                                 std::move(url));
   EXPECT_EQ(Run(false), 0);
   EXPECT_EQ(s.a->bMatched, 1);
   EXPECT_THAT(Objects(orphans), ElementsAre(duplicate));
@@ -387,9 +388,7 @@ TEST_F(CompareTest, OtherAnswersGoOnAndNoCallbackIsNeeded) {
   progress.answer = [](uint32_t) { return 7; };
   EXPECT_EQ(Run(false), 0);
   EXPECT_EQ(t.mail->ObjectNumber, 8);
-  EXPECT_EQ(target.site->Compare(*source.site, 0, 0, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr),
-            0);
+  EXPECT_EQ(target.site->Compare(*source.site, CompareOptions(), nullptr, nullptr), 0);
   EXPECT_EQ(s.mail->ObjectNumber, 8);
 }
 
@@ -433,9 +432,7 @@ TEST(CompareRoutes, WithoutThePageToRouteFromTheRouteStays) {
   PAGE* sourceHome = source.Page(kSite);
   PAGE* onlyInSource = source.Child("/a.html", sourceHome);
   source.Child("/c.html", onlyInSource);
-  EXPECT_EQ(target.site->Compare(*source.site, 1, 1, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr),
-            0);
+  EXPECT_EQ(target.site->Compare(*source.site, CompareOptions().Updating(), nullptr, nullptr), 0);
   EXPECT_EQ(c->ParentPage, home);
 }
 
@@ -454,9 +451,7 @@ TEST(CompareRoutes, ARouteThatWouldMakeACycleIsRefusedAndTheCompareGoesOn) {
   source.Child("/y.html", sourceX);
   source.Image("/i.gif", sourceX);
 
-  EXPECT_EQ(target.site->Compare(*source.site, 1, 1, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr),
-            0);
+  EXPECT_EQ(target.site->Compare(*source.site, CompareOptions().Updating(), nullptr, nullptr), 0);
   // y first: its route from x would put x above itself and is refused; x
   // then follows the source to hang under home.
   EXPECT_EQ(y->ParentPage, home);

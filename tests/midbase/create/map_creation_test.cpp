@@ -34,8 +34,12 @@ struct NewMap {
 NewMap WebMap(const char* startUrl, const char* homeFile = nullptr, bool tryPublished = false,
               uint8_t keepCopies = 0, const char* rootPath = nullptr, uint8_t ignoreRobots = 0) {
   NewMap map;
-  map.site = std::make_unique<SITE>(startUrl, homeFile, keepCopies, rootPath, ignoreRobots, 0,
-                                    tryPublished ? 1 : 0);
+  map.site = std::make_unique<SITE>(WebSiteStart(startUrl)
+                                        .HomeFile(homeFile)
+                                        .KeepCopies(keepCopies)
+                                        .RootPath(rootPath)
+                                        .IgnoreRobots(ignoreRobots)
+                                        .TryPublishedMap(tryPublished ? 1 : 0));
   map.server.reset(map.site->Server);
   return map;
 }

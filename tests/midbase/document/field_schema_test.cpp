@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_test_util.h"
+#include "document/record_fields.h"
 #include "document/record_file.h"
 
 namespace {
@@ -77,9 +78,8 @@ class SkipFieldsTest : public ::testing::Test {
     WriteRecordFile(path, body.bytes);
     RecordFile file;
     EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-    const bool ok =
-        SkipFields(file, record, ObjectClass::kPage, table_, ClassRecord(ObjectClass::kPage).ownSlice,
-                   131, 176);
+    // The codes of the fields set that PAGE records step over.
+    const bool ok = SkipFields(file, PlanRecord(record, ObjectClass::kPage, table_).ownSkips);
     if (marker) {
       *marker = 0;
       file.ReadDword(marker);

@@ -117,7 +117,8 @@ TEST_F(UrlRecord, TableUrlsGoThroughThePoolWrittenBeforeThem) {
   // A second image of the same address, with a URL record of its own.
   auto again = std::make_unique<CObjectUrl>();
   ASSERT_EQ(again->Parse("http://a.example/dir/pic.gif", nullptr, nullptr), again.get());
-  IMAGE::Create(*map.site, page, std::move(again), 2, "", 0, 1, kKindImage, "", "", 0, 0);
+  IMAGE::Create(*map.site, NewObject(kKindImage, page, 2).Named("").Noted(""), std::move(again),
+                ImageFacts().Alt("").InLine());
   ASSERT_STREQ(image->ObjectURL->CanonicalText(), "http://a.example/dir/pic.gif");
   const std::string path = Saved(*map.site, "table.vtl");
   // The URL texts are references into the pool that stands first.
@@ -312,10 +313,10 @@ TEST_F(UrlRecord, IdListsLeaveOutMembersThatAreNotWritten) {
       PAGE* q = map.Page("q.html", p);
       p->ParentPage = q;
       LinkList& deeper = home->Links[kLinksDeeper];
-      LINK* toA = LINK::Create(*map.site, *home, *a, a->ObjectType, kKindLinkDeeper, "", "", 0);
-      LINK* toP = LINK::Create(*map.site, *home, *p, p->ObjectType, kKindLinkDeeper, "", "", 0);
-      LINK* toQ = LINK::Create(*map.site, *home, *q, q->ObjectType, kKindLinkDeeper, "", "", 0);
-      LINK* toB = LINK::Create(*map.site, *home, *b, b->ObjectType, kKindLinkDeeper, "", "", 0);
+      LINK* toA = LINK::Create(*map.site, *home, *a, NewLink(kKindLinkDeeper, "", ""));
+      LINK* toP = LINK::Create(*map.site, *home, *p, NewLink(kKindLinkDeeper, "", ""));
+      LINK* toQ = LINK::Create(*map.site, *home, *q, NewLink(kKindLinkDeeper, "", ""));
+      LINK* toB = LINK::Create(*map.site, *home, *b, NewLink(kKindLinkDeeper, "", ""));
       if (c.withWritten) lst_Append(&deeper, toA);
       if (withLeftOut) lst_Append(&deeper, toP);
       if (c.withWritten) lst_Append(&deeper, toB);

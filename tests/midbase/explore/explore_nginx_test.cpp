@@ -171,7 +171,7 @@ TEST_F(ExploreNginxTest, VerificationFindsExactlyThePageTakenOffTheServer) {
   ASSERT_EQ(std::remove(site->FileOf(siteFolder.Path(), removed).c_str()), 0);
   const ExpectedMap before = DescribeMap(s);
 
-  EXPECT_EQ(s.VerifyLinks(1, 1, &ContinueAlways, nullptr, 0), 0);
+  EXPECT_EQ(s.VerifyLinks(Verify::kOffSite | Verify::kOnSite, &ContinueAlways, nullptr), 0);
   EXPECT_EQ(s.VerifyWork, nullptr);
   const ExpectedMap after = DescribeMap(s);
   for (const auto& [url, was] : before.objects) {

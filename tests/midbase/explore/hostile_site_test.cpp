@@ -118,7 +118,7 @@ class HostileSite : public ExploreTest {
   DocumentObject* Object(const std::string& canonical) { return FindObject(*map.site, canonical); }
   int Gets(const std::string& path) const { return CountRequests(server, "GET", path); }
   int Heads(const std::string& path) const { return CountRequests(server, "HEAD", path); }
-  void Verify() { map.site->VerifyLinks(1, 1, nullptr, nullptr, 0); }
+  void Verify() { map.site->VerifyLinks(Verify::kOffSite | Verify::kOnSite, nullptr, nullptr); }
 
   static constexpr const char* kBareBody = "<a href=\"bare-child.html\">child</a>";
 

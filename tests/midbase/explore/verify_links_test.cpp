@@ -67,7 +67,7 @@ class VerifyTest : public ExploreTest {
 
 TEST_F(VerifyTest, EachTargetIsRequestedOnceHoweverManyLinksPointToIt) {
   ASSERT_EQ(Site().Links.count, 10u);
-  EXPECT_EQ(Site().VerifyLinks(1, 1, &Record, &recorder, 0), 0);
+  EXPECT_EQ(Site().VerifyLinks(Verify::kOffSite | Verify::kOnSite, &Record, &recorder), 0);
   EXPECT_EQ(Heads("/t.html"), 1);
   for (const char* path : {"/p1.html", "/p2.html", "/p3.html", "/lost.html"}) {
     EXPECT_EQ(Heads(path), 1) << path;
@@ -93,13 +93,13 @@ TEST_F(VerifyTest, EachTargetIsRequestedOnceHoweverManyLinksPointToIt) {
 TEST_F(VerifyTest, OnlyTheChosenSortOfLinksIsVerified) {
   DocumentObject* away = FindObject(Site(), other.Url("/away.html"));
   ASSERT_NE(away, nullptr);
-  Site().VerifyLinks(0, 1, &Record, &recorder, 0);
+  Site().VerifyLinks(Verify::kOnSite, &Record, &recorder);
   EXPECT_EQ(CountRequests(other, "HEAD", "/away.html"), 1);  // the exploration's only
   EXPECT_EQ(away->ObjectNumber, -1);
   EXPECT_EQ(Heads("/t.html"), 1);
   EXPECT_EQ(Object("/t.html")->ObjectNumber, 0);
 
-  Site().VerifyLinks(1, 0, &Record, &recorder, 0);
+  Site().VerifyLinks(Verify::kOffSite, &Record, &recorder);
   EXPECT_EQ(CountRequests(other, "HEAD", "/away.html"), 2);
   EXPECT_EQ(away->ObjectNumber, 0);
   EXPECT_EQ(Heads("/t.html"), 1);
@@ -109,14 +109,15 @@ TEST_F(VerifyTest, OnlyTheChosenSortOfLinksIsVerified) {
 TEST_F(VerifyTest, OnlyUnverifiedPassesOverTargetsAlreadyFound) {
   server.Route("/lost.html", Answer("back again"));
   server.Route("/t.html", Answer("gone", 404));
-  Site().VerifyLinks(1, 1, &Record, &recorder, 1);
+  Site().VerifyLinks(Verify::kOffSite | Verify::kOnSite | Verify::kOnlyUnverified, &Record,
+                     &recorder);
   EXPECT_EQ(Heads("/t.html"), 0);
   EXPECT_EQ(Object("/t.html")->bInstance, 1);
   EXPECT_EQ(Object("/t.html")->ObjectNumber, 0);
   EXPECT_EQ(Heads("/lost.html"), 1);
   EXPECT_EQ(Object("/lost.html")->bInstance, 1);
 
-  Site().VerifyLinks(1, 1, &Record, &recorder, 0);
+  Site().VerifyLinks(Verify::kOffSite | Verify::kOnSite, &Record, &recorder);
   EXPECT_EQ(Heads("/t.html"), 1);
   EXPECT_EQ(Object("/t.html")->bInstance, 0);
 }
@@ -131,7 +132,7 @@ TEST_F(VerifyTest, TheCallbackStopsTheRunAndTheFinalCallCountsTheLinksWalked) {
     SCOPED_TRACE(c.goOnCalls);
     const size_t before = server.Requests().size() + other.Requests().size();
     Recorder stopping{&Site(), c.goOnCalls, {}};
-    EXPECT_EQ(Site().VerifyLinks(1, 1, &Record, &stopping, 0), 0);
+    EXPECT_EQ(Site().VerifyLinks(Verify::kOffSite | Verify::kOnSite, &Record, &stopping), 0);
     EXPECT_EQ(server.Requests().size() + other.Requests().size() - before, size_t(c.requests));
     ASSERT_EQ(stopping.calls.size(), size_t(c.goOnCalls) + 2);
     EXPECT_EQ(stopping.calls.back().state, 0);
@@ -149,7 +150,7 @@ TEST_F(VerifyTest, RefusedTargetsInternetServicesAndVirtualLinksAreNotRequested)
   for (LINK* link : Site().Links) {
     if (link->Referenced == Object("/p2.html")) link->bVirtual = 1;
   }
-  Site().VerifyLinks(1, 1, &Record, &recorder, 0);
+  Site().VerifyLinks(Verify::kOffSite | Verify::kOnSite, &Record, &recorder);
   EXPECT_EQ(Heads("/p2.html"), 0);
   EXPECT_EQ(Object("/p2.html")->ObjectNumber, 0);
   EXPECT_EQ(Heads("/private/x.html"), 0);
@@ -167,7 +168,7 @@ TEST_F(VerifyTest, AMapWithoutRobotsRulesLoadsThemFirst) {
   ASSERT_EQ(read.site->RobotRules, nullptr);
   const int robotsBefore = CountRequests(server, "GET", "/robots.txt");
   recorder.site = read.site.get();
-  read.site->VerifyLinks(1, 1, &Record, &recorder, 0);
+  read.site->VerifyLinks(Verify::kOffSite | Verify::kOnSite, &Record, &recorder);
   EXPECT_EQ(CountRequests(server, "GET", "/robots.txt"), robotsBefore + 1);
   ASSERT_NE(read.site->RobotRules, nullptr);
   EXPECT_EQ(Heads("/private/x.html"), 0);
@@ -178,7 +179,7 @@ TEST(VerifyWithoutLinks, TheCallbackIsCalledOnceWorkingAndOnceAtTheEnd) {
   WebMap map = NewWebMap("http://127.0.0.1:9/index.html");
   map.site->bObeyRobots = 0;
   Recorder recorder{map.site.get(), 1 << 30, {}};
-  EXPECT_EQ(map.site->VerifyLinks(1, 1, &Record, &recorder, 0), 0);
+  EXPECT_EQ(map.site->VerifyLinks(Verify::kOffSite | Verify::kOnSite, &Record, &recorder), 0);
   ASSERT_EQ(recorder.calls.size(), 2u);
   EXPECT_EQ(recorder.calls[0].state, 1);
   EXPECT_EQ(recorder.calls[0].done, 0u);

@@ -97,12 +97,12 @@ struct Map {
 // A new map from a start address, explored to its end and verified.
 Map Explore(const std::string& startUrl) {
   Map map;
-  map.site = std::make_unique<SITE>(startUrl.c_str(), nullptr, 0, nullptr, 0, 0, 0);
+  map.site = std::make_unique<SITE>(WebSiteStart(startUrl.c_str()));
   map.server.reset(map.site->Server);
   EXPECT_EQ(map.site->Explore(0, 0, 0, nullptr, nullptr, nullptr), 1);
   while (map.site->ExploreStep(true)) {
   }
-  EXPECT_EQ(map.site->VerifyLinks(1, 1, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(map.site->VerifyLinks(Verify::kOffSite | Verify::kOnSite, nullptr, nullptr), 0);
   return map;
 }
 
@@ -235,7 +235,9 @@ TEST(WholeRoad, MapExploreVerifySaveSearchCompareUpdatePublishExport) {
   ObjectList added;
   ObjectList changed;
   ObjectList orphans;
-  EXPECT_EQ(newer.Compare(older, 1, 1, &added, &changed, &orphans, nullptr, nullptr), 0);
+  EXPECT_EQ(newer.Compare(older, CompareOptions().Updating().Lists(&added, &changed, &orphans),
+                          nullptr, nullptr),
+            0);
   EXPECT_THAT(Urls(added), UnorderedElementsAre(url("/d.html")));
   EXPECT_THAT(Urls(orphans), UnorderedElementsAre(url("/b.html")));
   const std::vector<std::string> changedUrls = Urls(changed);

@@ -84,7 +84,7 @@ TEST_F(RobotsLoad, AMalformedFileIsReportedAndRefusesNothing) {
 
 TEST_F(RobotsLoad, AMapThatKeepsCopiesKeepsTheFileUnderItsRootPath) {
   ServeRobots("User-agent: *\nDisallow: /cgi-bin/\n");
-  map.Init(kKindSite, 0, 1, 0, "", "", nullptr, mirror.c_str());
+  map.Init(MapStart().KeepCopies().Named("").Noted("").RootPath(mirror.c_str()));
   CRobotRules rules;
   ASSERT_EQ(rules.Load(root.c_str(), map), 0);
   EXPECT_TRUE(fs::is_regular_file(mirror / "robots.txt"));

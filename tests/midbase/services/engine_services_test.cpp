@@ -64,3 +64,26 @@ TEST(DefaultServices, InstalledServicesTakeOverAndCanBeRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DefaultServices, EveryTempDirTokenStandsForThePrivateTempFolder) {
+  const std::string folder = PrivateTempFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_EQ(folder.back(), '/');
+  struct Case {
+    std::string text;
+    std::string expanded;
+  } cases[] = {
+      {"%TEMPDIR%", folder},
+      {"%TEMPDIR%cache", folder + "cache"},
+      {"%TEMPDIR%/cache/", folder + "cache/"},
+      {"%TEMPDIR%a%TEMPDIR%", folder + "a" + folder},
+      {"/var/cache/orvale", "/var/cache/orvale"},
+      {"", ""},
+      {"%TEMPDIR", "%TEMPDIR"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandTempDirToken(c.text), c.expanded) << c.text;
+}
+
+}  // namespace

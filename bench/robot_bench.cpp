@@ -222,8 +222,9 @@ int Orchestrate(int argc, char** argv) {
     std::fprintf(stderr, "a side of the benchmark failed\n");
     return 1;
   }
-  if (uint32_t(robot["pages"]) != expected.Count(FixtureClass::kPage) ||
-      uint32_t(robot["pages_read"]) != pagesRead || uint32_t(robot["links"]) != expected.links.size()) {
+  if (uint32_t(robot["pages"]) != expected.Count(ObjectClass::kPage) ||
+      uint32_t(robot["pages_read"]) != pagesRead ||
+      uint32_t(robot["links"]) != expected.links.size()) {
     std::fprintf(stderr, "the robot's map is not the expected one: %g pages (%g read), %g links\n",
                  robot["pages"], robot["pages_read"], robot["links"]);
     return 1;

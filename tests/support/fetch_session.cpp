@@ -20,11 +20,7 @@ std::vector<std::string> PromptRecorder::Prompts() const {
 }
 
 FetchSession::FetchSession() {
-  const std::string base = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
-  fs::create_directories(base);
-  std::string pattern = base + "/windows-XXXXXX";
-  if (::mkdtemp(pattern.data())) windowsFolder_ = pattern;
-  ::setenv("SYSTEMROOT", windowsFolder_.c_str(), 1);
+  ::setenv("SYSTEMROOT", windowsFolder_.Path().c_str(), 1);
   SetEngineServices(&services);
   engine_.emplace();
 }
@@ -34,8 +30,6 @@ FetchSession::~FetchSession() {
   engine_.reset();
   SetEngineServices(nullptr);
   ::unsetenv("SYSTEMROOT");
-  std::error_code ignored;
-  if (!windowsFolder_.empty()) fs::remove_all(windowsFolder_, ignored);
 }
 
 std::vector<std::string> FetchSession::TempFileNames() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "services/engine.h"
 #include "services/engine_services.h"
 
@@ -36,6 +37,6 @@ class FetchSession {
   PromptRecorder services;
 
  private:
-  std::string windowsFolder_;
+  ScratchFolder windowsFolder_{"windows"};
   std::optional<Engine> engine_;
 };

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "test_files.h"
+
 namespace {
 
 const uint8_t kPlaceholderAddress[4] = {127, 0, 0, 1};
@@ -87,21 +89,4 @@ int LinksBetween(const SITE& site, const PAGE& page, const DocumentObject* targe
     if (link->ParentPage == &page && link->Referenced == target) ++count;
   }
   return count;
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::string text;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-    std::fclose(file);
-  }
-  return text;
-}
-
-void WriteFileText(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
 }

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "http_test_server.h"
 #include "model/site.h"
 #include "robot/robot_rules.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +36,7 @@ class LauncherServices : public PromptRecorder {
     if (const DocumentObject* document = AsDocument(object)) {
       if (document->LocalPath) {
         launch.localPath = document->LocalPath;
-        std::ifstream in(launch.localPath, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        launch.content = content.str();
+        launch.content = FileText(launch.localPath);
       }
     }
     launches.push_back(launch);

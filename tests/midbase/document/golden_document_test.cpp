@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "doc_test_util.h"
 #include "document/map_document.h"
 #include "document/save_filter.h"
 #include "map_builder.h"
 #include "model/site.h"
+#include "record_bodies.h"
+#include "test_files.h"
 
 namespace {
 
@@ -74,10 +75,10 @@ TEST_P(GoldenDocument, TheMapIsWrittenAsTheCommittedDocument) {
   auto map = GoldenMap();
   const std::string path = ScratchPath(golden.file);
   ASSERT_EQ(SaveAs(*map->site, path, golden.kind), kMapOk);
-  if (WritingGolden()) WriteWholeFile(GoldenPath(golden.file), ReadWholeFile(path));
-  const std::vector<uint8_t> committed = ReadWholeFile(GoldenPath(golden.file));
+  if (WritingGolden()) WriteFileBytes(GoldenPath(golden.file), FileBytes(path));
+  const std::vector<uint8_t> committed = FileBytes(GoldenPath(golden.file));
   ASSERT_FALSE(committed.empty()) << GoldenPath(golden.file);
-  EXPECT_EQ(ReadWholeFile(path), committed);
+  EXPECT_EQ(FileBytes(path), committed);
 }
 
 TEST_P(GoldenDocument, TheCommittedDocumentReadsAndWritesBackByteForByte) {
@@ -87,7 +88,7 @@ TEST_P(GoldenDocument, TheCommittedDocumentReadsAndWritesBackByteForByte) {
   const std::unique_ptr<SERVER> server(site.Server);
   const std::string path = ScratchPath(golden.file);
   ASSERT_EQ(SaveAs(site, path, golden.kind), kMapOk);
-  EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(GoldenPath(golden.file)));
+  EXPECT_EQ(FileBytes(path), FileBytes(GoldenPath(golden.file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, GoldenDocument, ::testing::ValuesIn(kGoldens),

@@ -50,10 +50,14 @@ TEST(SaveFilterRecord, FieldsMapToSectionBits) {
     uint8_t bit;
   };
   const Case cases[] = {
-      {ObjectClass::kServer, 0, 5, 0x01},    {ObjectClass::kServer, 151, 23, 0x80},
-      {ObjectClass::kSite, 175, 45, 0x80},   {ObjectClass::kPage, 118, 60, 0x40},
-      {ObjectClass::kLink, 37, 72, 0x20},    {ObjectClass::kGateway, 135, 92, 0x80},
-      {ObjectClass::kImage, 143, 110, 0x80}, {ObjectClass::kInternet, 9, 112, 0x02},
+      {ObjectClass::kServer, MapObjectField::kObjectNumber, 5, 0x01},
+      {ObjectClass::kServer, 151, 23, 0x80},
+      {ObjectClass::kSite, 175, 45, 0x80},
+      {ObjectClass::kPage, PageField::kHyperLink, 60, 0x40},
+      {ObjectClass::kLink, LinkField::kHyperLink, 72, 0x20},
+      {ObjectClass::kGateway, 135, 92, 0x80},
+      {ObjectClass::kImage, 143, 110, 0x80},
+      {ObjectClass::kInternet, 9, 112, 0x02},
       {ObjectClass::kMedia, 159, 147, 0x80},
   };
   for (const Case& c : cases) {
@@ -81,11 +85,12 @@ TEST(SaveFilterRecord, SaveAndPublishChangeModeAndPrivateFields) {
   EXPECT_EQ(record.Mode(), kNumberPublished);
   for (ObjectClass cls : kDocumentClasses) {
     for (int field : kPrivateFields) EXPECT_FALSE(record.Has(cls, field));
-    EXPECT_TRUE(record.Has(cls, 51));
-    EXPECT_TRUE(record.Has(cls, 55));
+    EXPECT_TRUE(record.Has(cls, DocumentField::kPublicNotes));
+    EXPECT_TRUE(record.Has(cls, DocumentField::kShowTo));
   }
-  // LINK has no document fields: its field 52 stays as it was (clear).
-  EXPECT_FALSE(record.Has(ObjectClass::kLink, 52));
+  // LINK has no document fields: its field of that number stays as it was
+  // (clear).
+  EXPECT_FALSE(record.Has(ObjectClass::kLink, DocumentField::kPrivateNotes));
 
   PrepareForSave(record);
   EXPECT_EQ(record.Mode(), kNumberAll);

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "doc_test_util.h"
 #include "document/map_document.h"
 #include "document/record_fields.h"
 #include "document/save_filter.h"
 #include "map_builder.h"
 #include "model/site.h"
+#include "record_bodies.h"
+#include "test_files.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(UrlRecord, OwnerlessUrlsComeBackWithEveryFieldButThePassword) {
     EXPECT_EQ(url.Password(), nullptr);
     EXPECT_TRUE(url.IsEqual(written));
     // Nothing of the record is left over: the map saves to the same bytes.
-    EXPECT_EQ(ReadWholeFile(Saved(read.site, "ownerless-again.vtl")), ReadWholeFile(path));
+    EXPECT_EQ(FileBytes(Saved(read.site, "ownerless-again.vtl")), FileBytes(path));
     if (i == 0) {
       EXPECT_STREQ(written.Password(), "pw");
       EXPECT_EQ(TextsOf(written),
@@ -105,8 +106,8 @@ size_t Occurrences(const std::string& body, const std::string& text) {
 }
 
 std::string Body(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(path);
-  return bytes.size() > 16 ? std::string(bytes.begin() + 16, bytes.end()) : std::string();
+  const std::vector<uint8_t> body = RecordBody(path);
+  return std::string(body.begin(), body.end());
 }
 
 TEST_F(UrlRecord, TableUrlsGoThroughThePoolWrittenBeforeThem) {
@@ -188,7 +189,7 @@ std::vector<uint8_t> PageRecordWith(std::initializer_list<int> fields) {
   const std::string path = ScratchPath("fields.vtl");
   EXPECT_EQ(map.site->WriteMap(path.c_str(), 0, nullptr, nullptr), kMapOk);
   RestoreDefaultSaveFilter();
-  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const std::vector<uint8_t> bytes = FileBytes(path);
   // header, save filter record, field-type table, the SITE's two fields
   const size_t before = 16 + SaveFilterRecord::kSize + FieldTypeTable::kSize + 8;
   EXPECT_GE(bytes.size(), before);
@@ -321,7 +322,7 @@ TEST_F(UrlRecord, IdListsLeaveOutMembersThatAreNotWritten) {
       if (withLeftOut) lst_Append(&deeper, toP);
       if (c.withWritten) lst_Append(&deeper, toB);
       if (withLeftOut) lst_Append(&deeper, toQ);
-      documents[withLeftOut] = ReadWholeFile(Saved(*map.site, "idlist.vtl"));
+      documents[withLeftOut] = FileBytes(Saved(*map.site, "idlist.vtl"));
       EXPECT_EQ(toP->ObjectNumber, -1);
       EXPECT_EQ(toQ->ObjectNumber, -1);
       EXPECT_NE(toA->ObjectNumber, -1);

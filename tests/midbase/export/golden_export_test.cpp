@@ -14,28 +14,12 @@
 #include "map_builder.h"
 #include "model/site.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
 std::string GoldenPath(const std::string& name) {
   return std::string(ORVALE_SOURCE_DIR) + "/tests/midbase/export/golden/" + name;
-}
-
-std::string WholeFile(const std::string& path) {
-  std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-    std::fclose(file);
-  }
-  return text;
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-  }
 }
 
 struct Golden {
@@ -83,11 +67,11 @@ TEST_P(GoldenExport, TheMapIsExportedAsTheCommittedText) {
   ASSERT_EQ(map->site->Export(path.c_str(), golden.allColumns ? nullptr : kSomeColumns, nullptr,
                               nullptr),
             0);
-  const std::string written = WholeFile(path);
+  const std::string written = FileText(path);
   std::remove(path.c_str());
   const char* write = std::getenv("ORVALE_WRITE_GOLDEN");
-  if (write && std::string(write) == "1") WriteFile(GoldenPath(golden.file), written);
-  const std::string committed = WholeFile(GoldenPath(golden.file));
+  if (write && std::string(write) == "1") WriteFileText(GoldenPath(golden.file), written);
+  const std::string committed = FileText(GoldenPath(golden.file));
   ASSERT_FALSE(committed.empty()) << GoldenPath(golden.file);
   EXPECT_EQ(written, committed);
 }

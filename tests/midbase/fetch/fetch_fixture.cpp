@@ -77,15 +77,3 @@ void FetchTest::WriteProxyName(const std::string& name) {
 }
 
 std::vector<std::string> FetchTest::TempFileNames() { return FetchSession::TempFileNames(); }
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <optional>
 
 #include "fetch/http_fetch.h"
 #include "scratch_folder.h"
 #include "services/engine.h"
 #include "services/engine_services.h"
+#include "test_files.h"
 
 class RecordingServices : public EngineServices {
  public:
@@ -61,6 +61,3 @@ class FetchTest : public ::testing::Test {
  private:
   std::optional<Engine> engine_;
 };
-
-std::string FileText(const std::string& path);
-bool FileExists(const std::string& path);

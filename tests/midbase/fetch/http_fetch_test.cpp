@@ -302,11 +302,11 @@ class AnswerTest : public FetchTest {
         DeleteTempFile(got.result);
         break;
       case Outcome::kZero:
-        EXPECT_EQ(got.result, 0);
+        EXPECT_EQ(got.result, kFetchLoaded);
         EXPECT_TRUE(TempFileNames().empty());
         break;
       case Outcome::kFailed:
-        EXPECT_EQ(got.result, -1);
+        EXPECT_EQ(got.result, kFetchFailed);
         EXPECT_TRUE(TempFileNames().empty());
         break;
     }
@@ -415,7 +415,7 @@ TEST_F(FetchTest, CredentialsGoOutOnlyWithAPassword) {
     job.password = c.password;
     job.header = &header;
     job.headOnly = 1;
-    EXPECT_EQ(HttpFetch(job), 0);
+    EXPECT_EQ(HttpFetch(job), kFetchLoaded);
     const std::vector<RecordedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), seen + 1);
     const RecordedRequest& request = requests.back();
@@ -434,8 +434,8 @@ TEST_F(FetchTest, ClosedPortIsUnreachable111) {
     url = gone.Url("/page");
   }
   const FetchOutcome got = Fetch(url);
-  EXPECT_EQ(got.result, -1);
-  EXPECT_EQ(got.header.status, 111);
+  EXPECT_EQ(got.result, kFetchFailed);
+  EXPECT_EQ(got.header.status, kStatusNoAnswer);
   EXPECT_EQ(services.LastPrompt(), "Looking up " + url + "... UNREACHABLE(111)!");
   EXPECT_TRUE(TempFileNames().empty());
 }
@@ -446,8 +446,8 @@ TEST_F(FetchTest, OnlyHttpIsRequested) {
   for (const std::string& url : {"ftp://127.0.0.1:" + port + "/page",
                                 "gopher://127.0.0.1:" + port + "/page", "127.0.0.1:" + port + "/page"}) {
     const FetchOutcome got = Fetch(url);
-    EXPECT_EQ(got.result, -1) << url;
-    EXPECT_EQ(got.header.status, 111) << url;
+    EXPECT_EQ(got.result, kFetchFailed) << url;
+    EXPECT_EQ(got.header.status, kStatusNoAnswer) << url;
   }
   EXPECT_TRUE(server.Requests().empty());
 }
@@ -585,14 +585,14 @@ TEST_F(FetchTest, TimeOutGivesUpAndANewWorkerServesTheNextFetch) {
   SetFetchWaitHook(&pump.descriptor);
 
   const FetchOutcome got = Fetch(server.Url("/slow"));
-  EXPECT_EQ(got.result, -112);
+  EXPECT_EQ(got.result, kFetchCancelled);
   EXPECT_EQ(got.timedOut, 1);
   EXPECT_EQ(pump.calls, 3);  // two counted slices, then the one that gives up
   EXPECT_EQ(services.LastPrompt(), "Looking up " + server.Url("/slow") + "... CANCELED!");
 
   const FetchOutcome next = Fetch(server.Url("/page"));
   EXPECT_GE(next.result, 0);
-  EXPECT_EQ(next.header.status, 200);
+  EXPECT_EQ(next.header.status, kStatusHttpOk);
 }
 
 TEST_F(FetchTest, CancelGivesUpAfterTheSliceAndANewWorkerServes) {
@@ -605,7 +605,7 @@ TEST_F(FetchTest, CancelGivesUpAfterTheSliceAndANewWorkerServes) {
   SetFetchWaitHook(&pump.descriptor);
 
   const FetchOutcome got = Fetch(server.Url("/slow"));
-  EXPECT_EQ(got.result, -112);
+  EXPECT_EQ(got.result, kFetchCancelled);
   EXPECT_EQ(got.timedOut, 0);
   EXPECT_EQ(pump.calls, 1);
   EXPECT_EQ(services.LastPrompt(), "Looking up " + server.Url("/slow") + "... CANCELED!");
@@ -625,7 +625,7 @@ TEST_F(FetchTest, GivenUpWorkerNeverWritesItsTempFileAgain) {
   server.Route("/endless", endless);
   Restart(GiveUpAfterSlices(1));
 
-  EXPECT_EQ(Fetch(server.Url("/endless")).result, -112);
+  EXPECT_EQ(Fetch(server.Url("/endless")).result, kFetchCancelled);
   const std::vector<std::string> names = TempFileNames();
   ASSERT_EQ(names.size(), 1u);  // left as it is
   const std::string path = cache.Path() + "/" + names[0];
@@ -645,8 +645,8 @@ TEST_F(FetchTest, UnwritableCacheFolderEndsTheWorkerAtOnce) {
 
   for (int round = 0; round < 2; ++round) {  // and a new worker for the next
     const FetchOutcome got = Fetch(server.Url("/page"));
-    EXPECT_EQ(got.result, -2);
-    EXPECT_EQ(got.header.status, 106);
+    EXPECT_EQ(got.result, kFetchWorkerEnded);
+    EXPECT_EQ(got.header.status, kStatusNoTempFile);
     EXPECT_EQ(services.LastPrompt(),
               "Looking up " + server.Url("/page") + "... UNREACHABLE(106)!");
   }

@@ -12,6 +12,7 @@
 
 #include "model/site.h"
 #include "model_test_util.h"
+#include "scratch_folder.h"
 #include "types/content_types.h"
 
 namespace {
@@ -126,14 +127,8 @@ TEST(MapObjects, AnAddressThatDoesNotResolveLeavesThePageWithoutUrl) {
 class LocalFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = ::testing::TempDir() + "model_local_" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(root_.c_str(), 0700), 0);
+    ASSERT_FALSE(root_.empty());
     ASSERT_EQ(mkdir((root_ + "/docs").c_str(), 0700), 0);
-  }
-  void TearDown() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
-    rmdir((root_ + "/docs").c_str());
-    rmdir(root_.c_str());
   }
   void MakeFile(const std::string& relative, size_t size, time_t modified) {
     const std::string path = root_ + relative;
@@ -143,10 +138,9 @@ class LocalFiles : public ::testing::Test {
     std::fclose(f);
     const struct timeval times[2] = {{modified, 0}, {modified, 0}};
     ASSERT_EQ(utimes(path.c_str(), times), 0);
-    files_.push_back(path);
   }
-  std::string root_;
-  std::vector<std::string> files_;
+  ScratchFolder scratch_{"model-local"};
+  const std::string root_ = scratch_.Path();
 };
 
 TEST_F(LocalFiles, LocalObjectsFindTheirFilesUnderTheServerRoot) {

@@ -2,41 +2,23 @@
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <sys/stat.h>
+#include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class ProfileFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
-    fs::create_directories(pattern);
-    pattern += "/profile-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/test.ini";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void Write(const std::string& content) { WriteFileText(path_, content); }
+  std::string Content() const { return FileText(path_); }
 
-  void Write(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-  std::string Content() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-  }
-
-  std::string folder_;
-  std::string path_;
+  ScratchFolder scratch_{"profile"};
+  const std::string folder_ = scratch_.Path();
+  const std::string path_ = folder_ + "/test.ini";
 };
 
 TEST_F(ProfileFile, ReadsByTheProfileRules) {

@@ -63,10 +63,11 @@ run_ctest build/main --timeout 300
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DORVALE_SANITIZE=ON -DORVALE_BENCH=OFF
 cmake --build build/asan -j "$jobs"
+# The engine's tests and the desktop program's; leaks that the toolkit's own
+# libraries keep for the life of the process are suppressed by library name.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_ctest build/asan -L engine --timeout 600
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_ctest build/asan -R '^Watchdog\.' --timeout 600
+LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  run_ctest build/asan -L 'engine|gui' --timeout 600
 
 if [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -84,8 +84,8 @@ Gate GateOf(wxEventType type) {
 // The window an event is aimed at (a menu's window for menu events).
 wxWindow* TargetWindow(const wxEvent& event) {
   wxObject* object = event.GetEventObject();
-  if (auto* window = wxDynamicCast(object, wxWindow)) return window;
-  if (auto* menu = wxDynamicCast(object, wxMenu)) return menu->GetWindow();
+  if (auto* window = dynamic_cast<wxWindow*>(object)) return window;
+  if (auto* menu = dynamic_cast<wxMenu*>(object)) return menu->GetWindow();
   return nullptr;
 }
 

@@ -35,7 +35,7 @@ constexpr ProgramOptionRow kProgramOptionRows[] = {
 
 bool IsMainFrameEvent(const wxEvent& event) {
   CMainFrame* frame = TheMainFrame();
-  auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
   return frame && window && wxGetTopLevelParent(window) == frame;
 }
 

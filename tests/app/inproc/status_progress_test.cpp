@@ -2,6 +2,8 @@
 // edge cases: a second meter, a name with format characters, a caption too
 // long for the pane, a resized frame.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <wx/gauge.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -112,6 +114,7 @@ TEST(StatusProgress, ReadingABigMapShowsTheMeterBesideItsCaption) {
     }
     Watcher watcher{&meter, {}, false};
     o.result = site.ReadMap(path.c_str(), &Watcher::Callback, &watcher);
+    std::unique_ptr<SERVER> server(site.Server);  // the map's owner frees it
     o.redraws = meter.RedrawCount();
     o.halfway = watcher.halfway;
     return o;

@@ -137,7 +137,7 @@ wxString StatusText() {
 struct MessageBoxAnswers::Hook : wxModalDialogHook {
   explicit Hook(int otherwise) : fallback(otherwise) {}
   int Enter(wxDialog* dialog) override {
-    auto* box = wxDynamicCast(dialog, wxMessageDialog);
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
     if (!box) return wxID_NONE;
     std::lock_guard<std::mutex> guard(mutex);
     seen.push_back(Seen{box->GetTitle(), box->GetMessage()});

@@ -162,6 +162,12 @@ void XClient::LeftButton(bool down) {
   XSync(display_, False);
 }
 
+void XClient::Button(unsigned number, bool down) {
+  if (!display_) return;
+  XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
 unsigned long XClient::MakeForeignWindow(int x, int y, int width, int height) {
   if (!display_) return 0;
   const int screen = DefaultScreen(display_);

@@ -53,6 +53,8 @@ class XClient {
   void MovePointer(int x, int y);
   // Presses (true) or releases the left button through XTest.
   void LeftButton(bool down);
+  // Presses or releases button `number` (1 left, 2 middle, 3 right).
+  void Button(unsigned number, bool down);
 
   // A window of the test's own (another program's, for the program under
   // test), mapped at x, y; 0 when it could not be made.

@@ -75,7 +75,12 @@ std::string Or(const char* text) { return text ? text : ""; }
 void ExpectRecordRoundTrip(const std::string& text, CUrl* base, const char* defaultFile) {
   const std::string path = Folder() + "url.vtl";
   const uint8_t address[4] = {127, 0, 0, 1};
-  SERVER server(kKindServer, "fuzz.example", "", 0, "fuzz.example", address, "/", "index.html");
+  SERVER server(SERVER::Start()
+                    .Host("fuzz.example")
+                    .Noted("")
+                    .Address(address)
+                    .Root("/")
+                    .HomeFile("index.html"));
   SITE site;
   site.Init(MapStart().Named("fuzz").Noted(""));
   site.Server = &server;
@@ -84,7 +89,7 @@ void ExpectRecordRoundTrip(const std::string& text, CUrl* base, const char* defa
   site.SetObjectUrl(std::move(own));
   auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
   if (url->Parse(text.c_str(), base, defaultFile) != url.get()) return;
-  url->status = 200;
+  url->status = kStatusHttpOk;
   site.HomePage = PAGE::Create(site, NewObject(kKindPage, nullptr, 1), std::move(url));
   const CObjectUrl& written = *site.HomePage->ObjectURL;
   PrepareForSave(CurrentSaveFilter());

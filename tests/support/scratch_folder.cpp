@@ -5,8 +5,6 @@
 #include <atomic>
 #include <filesystem>
 
-#include "test_files.h"
-
 namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder(const std::string& purpose) {
@@ -20,12 +18,6 @@ ScratchFolder::ScratchFolder(const std::string& purpose) {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   if (!path_.empty()) fs::remove_all(path_, ignored);
-}
-
-void ScratchFolder::Write(const std::string& name, const std::string& text) const {
-  std::error_code ignored;
-  fs::create_directories(fs::path(PathOf(name)).parent_path(), ignored);
-  WriteFileText(PathOf(name), text);
 }
 
 std::string ScratchPath(const std::string& name) {

@@ -1,10 +1,13 @@
 #include "test_files.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
+
+// The writes, which report a failure to the test, are in
+// test_file_writes.cpp, so that a program that only reads (a benchmark)
+// does not take GoogleTest in.
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -14,16 +17,6 @@ std::string FileText(const std::string& path) {
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFileText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) ADD_FAILURE() << "cannot write " << path;
-}
-
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  WriteFileText(path, std::string(bytes.begin(), bytes.end()));
 }
 
 bool FileExists(const std::string& path) {

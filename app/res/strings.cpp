@@ -20,6 +20,24 @@ constexpr StringRow kStrings[] = {
     {ids::kTreeWindowFullCaption, "ERROR"},
     {ids::kTreeNoRoute, "Can't find object LINK points to!"},
     {ids::kTreeNoRouteCaption, "Orvale"},
+    {ids::kLabelsDefaultsExtension, ".qfg"},
+    {ids::kLabelsDefaultsStem, "ovlbl"},
+    {ids::kDisplayDefaultsExtension, ".qfg"},
+    {ids::kDisplayDefaultsStem, "ovdis"},
+    {ids::kPublishDefaultsStem, "ovpub"},
+    {ids::kPublishDefaultsExtension, ".qfg"},
+    {ids::kOverwriteLabelDefaults,
+     " Are you sure you want to overwrite the current default label settings?"},
+    {ids::kOverwriteDefaults, " Are you sure you want to overwrite the current default settings?"},
+    {ids::kCannotSaveLabelDefaults, "Unable to save Default Label Settings (\"%1\")."},
+    {ids::kCannotSaveDisplayDefaults, "Unable to save Default Display Settings (\"%1\")."},
+    {ids::kCannotSavePublishDefaults, "Unable to save Default Publish Settings (\"%1\")."},
+    {ids::kCannotLoadLabelDefaults,
+     "Unable to load Default Label Settings. Missing or corrupt file \"%1\"."},
+    {ids::kCannotLoadDisplayDefaults,
+     "Unable to load Default Display Settings. Missing or corrupt file \"%1\"."},
+    {ids::kCannotLoadPublishDefaults,
+     "Unable to load Default Publish Settings. Missing or corrupt file \"%1\"."},
 };
 
 }  // namespace
@@ -28,5 +46,16 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
-  return "";
+  return FindFrameString(id);
+}
+
+std::string PromptStatusText(int command) {
+  const std::string prompt = LoadString(command);
+  return prompt.substr(0, prompt.find('\n'));
+}
+
+std::string PromptTooltip(int command) {
+  const std::string prompt = LoadString(command);
+  const auto newline = prompt.find('\n');
+  return newline == std::string::npos ? std::string() : prompt.substr(newline + 1);
 }

@@ -99,14 +99,32 @@ unsigned long XWindowOf(wxWindow* topLevel) {
   });
 }
 
-std::string Screenshot(wxWindow* window, const std::string& name) {
-  // Everything painted first.
+namespace {
+
+void PaintPending(wxWindow* window) {
   OnUi([window] {
     if (wxWindow* top = wxGetTopLevelParent(window)) top->Update();
     XSync(gdk_x11_display_get_xdisplay(gdk_display_get_default()), False);
     return 0;
   });
-  return SaveScreenshot(xServer->Display(), XWindowOf(window), name);
+}
+
+}  // namespace
+
+std::string Screenshot(wxWindow* window, const std::string& name, ScreenshotCheck check) {
+  PaintPending(window);
+  return SaveScreenshot(xServer->Display(), XWindowOf(window), name, check);
+}
+
+WindowPicture PictureOf(wxWindow* window) {
+  PaintPending(window);
+  return X().Picture(XWindowOf(window));
+}
+
+void RightClickAt(wxPoint screenPoint) {
+  MovePointerTo(screenPoint);
+  X().RightButton(true);
+  X().RightButton(false);
 }
 
 CursorPicture ArrowCursor() {
@@ -140,7 +158,7 @@ struct MessageBoxAnswers::Hook : wxModalDialogHook {
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
     if (!box) return wxID_NONE;
     std::lock_guard<std::mutex> guard(mutex);
-    seen.push_back(Seen{box->GetTitle(), box->GetMessage()});
+    seen.push_back(Seen{box->GetTitle(), box->GetMessage(), box->GetMessageDialogStyle()});
     if (answers.empty()) return fallback;
     const int answer = answers.front();
     answers.pop_front();

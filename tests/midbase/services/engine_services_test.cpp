@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/folders.h"
+#include "services/engine.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEST(DefaultServices, InstalledServicesTakeOverAndCanBeRemoved) {
 namespace {
 
 TEST(DefaultServices, EveryTempDirTokenStandsForThePrivateTempFolder) {
+  const Engine engine;  // removes the folder when it stops
   const std::string folder = PrivateTempFolder();
   ASSERT_FALSE(folder.empty());
   ASSERT_EQ(folder.back(), '/');

@@ -52,11 +52,11 @@ TEST_P(Termination, TheProgramEndsTidilyWithStatus128PlusTheSignal) {
     ADD_FAILURE() << "left in the cache folder: " << entry.path();
 }
 
+std::string SignalName(const ::testing::TestParamInfo<int>& param) {
+  return param.param == SIGTERM ? "SIGTERM" : param.param == SIGINT ? "SIGINT" : "SIGHUP";
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                              : info.param == SIGINT ? "SIGINT"
-                                                                     : "SIGHUP");
-                         });
+                         SignalName);
 
 }  // namespace

@@ -69,12 +69,12 @@ TEST_P(SignalWhileIdle, EndsTheProgramWithoutPromptsAndStatus128PlusTheSignal) {
   EXPECT_EQ(FileBytes(path), before);
 }
 
+std::string SignalName(const ::testing::TestParamInfo<int>& param) {
+  return param.param == SIGTERM ? "SIGTERM" : param.param == SIGINT ? "SIGINT" : "SIGHUP";
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileIdle, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                              : info.param == SIGINT ? "SIGINT"
-                                                                     : "SIGHUP");
-                         });
+                         SignalName);
 
 // A signal during a save: the file is whole afterwards (the old map or the
 // new one) and reads back; the program then ends as above.

@@ -8,7 +8,9 @@ CHookNode* messageHooks = nullptr;
 CHookNode* idleTasks = nullptr;
 CDeferredDeleteTask* deferredDelete = nullptr;
 
-// Objects queued when there was no deferred-delete task: deleted at exit.
+// Objects queued when there was no deferred-delete task: deleted with the
+// hook lists at exit (windows among them need the toolkit, which is gone
+// by the time static objects are destroyed).
 std::vector<std::unique_ptr<wxObject>>& Orphans() {
   static std::vector<std::unique_ptr<wxObject>> orphans;
   return orphans;
@@ -117,6 +119,7 @@ void DeleteLater(wxObject* object) {
 
 void DeleteHookLists() {
   if (deferredDelete) deferredDelete->Flush();
+  Orphans().clear();
   DeleteHookList(MessageHookList());
   DeleteHookList(IdleTaskList());
 }

@@ -112,8 +112,10 @@ constexpr HintRow kHints[] = {
 wxPrintData& SharedPrintData() {
   if (wxDocManager* manager = wxDocManager::GetDocumentManager())
     return manager->GetPageSetupDialogData().GetPrintData();
-  static wxPrintData data;
-  return data;
+  // Without a document manager (never while the program runs): kept for
+  // the rest of the process, never destroyed after the toolkit is gone.
+  static wxPrintData* data = new wxPrintData;
+  return *data;
 }
 
 }  // namespace

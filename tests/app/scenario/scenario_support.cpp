@@ -74,6 +74,21 @@ std::vector<int> ChildProcesses(int except) {
   return children;
 }
 
+int OwnThreads() {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(entry.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    bool toolkit = false;
+    for (const char* prefix : {"gmain", "gdbus", "pool-", "dconf", "gvfs", "threaded-ml"})
+      toolkit = toolkit || name.rfind(prefix, 0) == 0;
+    if (!toolkit) ++count;
+  }
+  return count;
+}
+
 std::string SettingsText() {
   const std::string path = SettingsFilePath(edition::Info(gui::App().Edition()).settingsName);
   std::ifstream file(path);

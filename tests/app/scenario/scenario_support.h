@@ -25,6 +25,11 @@ std::set<std::string> EntriesOf(const std::string& folder);
 // than `except` (the test's X server).
 std::vector<int> ChildProcesses(int except);
 
+// The threads of this process other than the toolkit's own (GLib's main
+// context, D-Bus and pool threads): the program's user-interface thread,
+// fetch worker and watchdog, and the test thread.
+int OwnThreads();
+
 // The settings file of the edition under test, as text.
 std::string SettingsText();
 

@@ -157,6 +157,9 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   for (const std::string& entry : scenario::EntriesOf(folder.Path()))
     EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath) << "left beside the map: " << entry;
   EXPECT_TRUE(scenario::ChildProcesses(xServer).empty());
+  // The fetch worker and the watchdog are joined: the main thread, the
+  // test thread and the served sites' two listening threads are left.
+  EXPECT_EQ(scenario::OwnThreads(), 2 + 2);
 }
 
 }  // namespace

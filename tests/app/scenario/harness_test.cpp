@@ -57,7 +57,7 @@ TEST(Harness, AnUnexpectedDialogOrMessageBoxFailsWithItsTextsAndGoes) {
         });
         WaitFor([&] { return over.load(); });
       },
-      "unexpected dialog \"Surprise\" | Nobody asked for me");
+      "unexpected dialog wxDialog \"Surprise\" | Nobody asked for me");
   EXPECT_TRUE(over);
   EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
       OnUi([] { return wxMessageBox("Really?", "Question", wxYES_NO | wxICON_QUESTION); }),

@@ -40,6 +40,7 @@ std::set<std::string> TemporaryEntries() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
     add(runtime);
     add(std::string(runtime) + "/orvale");
+    entries.erase(std::string(runtime) + "/dconf");  // the toolkit's settings store (file chooser)
   }
   // /tmp is shared with every other program of the machine: what the
   // program would make there carries its names.

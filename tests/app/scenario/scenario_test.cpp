@@ -5,10 +5,15 @@
 // scenario folder (<build>/screenshots/scenario, "<step>-<window>.png").
 #include <gtest/gtest.h>
 #include <wx/docview.h>
+#include <wx/checkbox.h>
+#include <wx/dcps.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/menu.h>
+#include <wx/print.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "core/busy_state.h"
 #include "core/edition.h"
@@ -119,6 +124,63 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_FALSE(FileBytes(exportPath).empty());
   EXPECT_EQ(FileBytes(exportPath), FileBytes(directPath));
 
+  // 12. Print (Ctrl+P) to a PostScript file: its page count equals the
+  // tree's. Here wx's own printing (PostScript, its generic dialog) stands
+  // in for GTK's, whose dialog is no wx dialog a test can drive.
+  const std::string printPath = folder.Path() + "/site.ps";
+  OnUi([&] {
+    wxPrintFactory::SetPrintFactory(new wxNativePrintFactory);
+    wxPrintData& data = App().DocManager()->GetPageSetupDialogData().GetPrintData();
+    data.SetFilename(wxString::FromUTF8(printPath.c_str()));
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetPaperId(wxPAPER_A4);
+    return 0;
+  });
+  dialogs.Expect("wxGenericPrintDialog");
+  dialogs.Expect("wxFileDialog");  // the generic dialog's, opened at the print data's path
+  ASSERT_TRUE(gui::Offered(cmd::kPrint) && gui::Enabled(cmd::kPrint));
+  PressKey('p', wxMOD_CONTROL);
+  wxDialog* print = dialogs.WaitForDialog("wxGenericPrintDialog");
+  ASSERT_NE(print, nullptr);
+  StepShot(print, 12, "print");
+  Click(OnUi([&] { return ControlOf(print, wxPRINTID_PRINTTOFILE); }));
+  ASSERT_TRUE(UiWaitFor([&] {
+    auto* toFile = dynamic_cast<wxCheckBox*>(ControlOf(print, wxPRINTID_PRINTTOFILE));
+    return toFile && toFile->GetValue();
+  }));
+  PressButton(print, wxID_OK);
+  wxDialog* file = dialogs.WaitForDialog("wxFileDialog");
+  ASSERT_NE(file, nullptr);
+  StepShot(file, 12, "print-to-file");
+  PressKey(WXK_RETURN);  // the offered folder and name
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  // Printed when every page begun has been shown.
+  const auto countLines = [](const std::string& text, const std::string& start) {
+    std::istringstream lines(text);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.rfind(start, 0) == 0;
+    return count;
+  };
+  int printedPages = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string text = FileBytes(printPath);
+    printedPages = countLines(text, "%%Page:");
+    return printedPages > 0 && countLines(text, "showpage") == printedPages &&
+           text.size() > 9 && text.compare(text.size() - 9, 9, "showpage\n") == 0;
+  })) << "nothing printed to " << printPath;
+  ASSERT_TRUE(UiWaitFor([] { return true; }));  // the command has returned
+  const int layoutPages = OnUi([&] {
+    wxPrintData data;
+    data.SetPaperId(wxPAPER_A4);
+    data.SetFilename(wxString::FromUTF8((folder.Path() + "/layout.ps").c_str()));
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPostScriptDC dc(data);
+    return tree->BeginPrint(&dc, 0, 0);
+  });
+  printedPages = countLines(FileBytes(printPath), "%%Page:");
+  EXPECT_GT(layoutPages, 0);
+  EXPECT_EQ(printedPages, layoutPages);
+
   // 15. Exit with a modified map and its results window open: one save
   // prompt (answered No); the program ends with status 0.
   MapObject* hidden = ObjectLabelled(tree, rows.back().substr(rows.back().find_first_not_of(' ')));
@@ -155,7 +217,9 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     if (!temporaryBefore.count(entry) && entry.rfind(folder.Path(), 0) != 0) left.insert(entry);
   for (const std::string& entry : left) ADD_FAILURE() << "left behind: " << entry;
   for (const std::string& entry : scenario::EntriesOf(folder.Path()))
-    EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath) << "left beside the map: " << entry;
+    EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath ||
+                entry == printPath || entry == folder.Path() + "/layout.ps")
+        << "left beside the map: " << entry;
   EXPECT_TRUE(scenario::ChildProcesses(xServer).empty());
   // The fetch worker and the watchdog are joined: the main thread, the
   // test thread and the served sites' two listening threads are left.

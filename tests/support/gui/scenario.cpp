@@ -132,15 +132,30 @@ struct DialogDriver::Hook final : wxModalDialogHook {
     open.dialog = dialog;
     open.className = dialog->GetClassInfo() ? std::string(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str()) : std::string();
     open.caption = dialog->GetTitle();
+    // Some dialogs enter twice (GTK's file dialog: its own ShowModal, then
+    // wxDialog's): the second is the same dialog.
+    for (const Open& already : open_) {
+      if (already.dialog.get() == dialog) {
+        open.expected = already.expected;
+        open_.push_back(open);
+        return wxID_NONE;
+      }
+    }
+    if (!answered.empty() && answered.front().first == open.className) {
+      const int answer = answered.front().second;
+      answered.pop_front();
+      return answer;
+    }
     if (!expected.empty() && Matches(expected.front(), open.className, open.caption)) {
       expected.pop_front();
       open.expected = true;
     } else {
       // Its texts once it is laid out, then it goes as Escape would end it.
       wxWeakRef<wxDialog> weak(dialog);
-      wxTheApp->CallAfter([weak] {
+      const std::string className = open.className;
+      wxTheApp->CallAfter([weak, className] {
         if (!weak) return;
-        ADD_FAILURE() << "unexpected dialog " << DialogTexts(weak.get());
+        ADD_FAILURE() << "unexpected dialog " << className << " " << DialogTexts(weak.get());
         if (weak->IsModal()) weak->EndModal(wxID_CANCEL);
       });
     }
@@ -161,6 +176,7 @@ struct DialogDriver::Hook final : wxModalDialogHook {
   mutable std::mutex mutex;
   std::deque<Expected> expected;
   std::deque<int> answers;
+  std::deque<std::pair<std::string, int>> answered;
   std::vector<MessageSeen> messages;
   std::vector<Open> open_;
 };
@@ -183,11 +199,18 @@ DialogDriver::~DialogDriver() {
                   << left.caption.utf8_str() << "\"";
   if (!hook_->answers.empty())
     ADD_FAILURE() << hook_->answers.size() << " expected message box(es) never came";
+  for (const auto& left : hook_->answered)
+    ADD_FAILURE() << "an expected " << left.first << " never came";
 }
 
 void DialogDriver::Expect(const std::string& className, const wxString& caption) {
   std::lock_guard<std::mutex> guard(hook_->mutex);
   hook_->expected.push_back(Hook::Expected{className, caption});
+}
+
+void DialogDriver::ExpectAnswered(const std::string& className, int answer) {
+  std::lock_guard<std::mutex> guard(hook_->mutex);
+  hook_->answered.emplace_back(className, answer);
 }
 
 void DialogDriver::ExpectMessage(int answer) {

@@ -64,6 +64,11 @@ class DialogDriver {
   void Expect(const std::string& className, const wxString& caption = wxString());
   // The next message box is answered `answer` (wxID_YES, wxID_NO, wxID_OK...).
   void ExpectMessage(int answer);
+  // The next dialog of class `className` is answered `answer` at once,
+  // without being shown (a dialog of the toolkit's own that the program
+  // does not ask through its path function: the generic print dialog's
+  // file dialog, which keeps the path it is given).
+  void ExpectAnswered(const std::string& className, int answer);
   // Waits until the innermost modal dialog is an expected one, shown and
   // painted; answers it (null, and a failure, when none came).
   wxDialog* WaitForDialog(const std::string& className, const wxString& caption = wxString());

@@ -15,6 +15,7 @@
 #include "core/wait_cursor.h"
 #include "frame/main_frame.h"
 #include "frame/status_prompt.h"
+#include "res/commands.h"
 #include "res/strings.h"
 
 namespace {
@@ -94,6 +95,14 @@ bool IsWithin(wxWindow* window, wxWindow* dialog) {
     if (window == dialog) return true;
   }
   return false;
+}
+
+// The commands that close maps or the program: refused while busy, and
+// they stop the operation as a window's close does.
+bool IsCloseCommand(const wxEvent& event) {
+  if (event.GetEventType() != wxEVT_MENU) return false;
+  const int command = CommandOf(event.GetId());
+  return command == cmd::kFileClose || command == cmd::kCloseAll || command == cmd::kExit;
 }
 
 bool IsEscape(const wxEvent& event) {
@@ -176,6 +185,10 @@ int BusyGateFilter(wxEvent& event) {
   if (IsEscape(event)) {
     busy->Cancel();
     return -1;
+  }
+  if (IsCloseCommand(event) && !IsWithin(TargetWindow(event), busy->Dialog())) {
+    busy->Cancel();
+    return wxEventFilter::Event_Processed;
   }
   const Gate gate = GateOf(type);
   if (gate == Gate::kPass) return -1;

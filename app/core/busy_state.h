@@ -7,7 +7,8 @@
 // The shield is the program's one busy gate, in the application's event
 // filter: while a busy state is active,
 //  - a close of any window of the program (and of the program itself) is
-//    refused and cancels the operation (its continue flag becomes 0);
+//    refused and cancels the operation (its continue flag becomes 0); so
+//    are the commands that close: File Close, Close All and Exit;
 //  - Escape cancels the operation and is still delivered;
 //  - every other key, click and command aimed outside the busy state's
 //    dialog is consumed (without a dialog: every one);

@@ -1,5 +1,7 @@
 #include "res/strings.h"
 
+#include "res/map_command_strings.h"
+
 namespace {
 
 struct StringRow {
@@ -46,6 +48,7 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
+  if (const char* text = FindMapCommandString(id)) return text;
   return FindFrameString(id);
 }
 

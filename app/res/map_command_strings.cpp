@@ -8,9 +8,6 @@ struct StringRow {
 };
 
 constexpr StringRow kMapCommandStrings[] = {
-    {ids::kSameNameOpen,
-     "Sorry, you cannot save this Vistrel because another Vistrel with the same name is "
-     "currently open. (%1) "},
     {ids::kChangedAndNewTitle, "Changed and New Objects"},
     {ids::kOrphanedTitle, "Orphaned Objects"},
     {ids::kComparingCaption, "Comparing..."},
@@ -25,11 +22,6 @@ constexpr StringRow kMapCommandStrings[] = {
     {ids::kNotSameSite,
      "The specified maps are not of the same site\nand cannot be compared or updated."},
     {ids::kObjectsFound, "%ld Objects found"},
-    {ids::kNothingFound,
-     "No objects found using the criteria you specified.\n\nSelect Retry to return to the "
-     "search dialog and modify the criteria.\nSelect Cancel to abort the search operation."},
-    {ids::kNothingFoundCaption, "Previous Search Results"},
-    {ids::kSearchResults, "Search Results"},
 
     {ids::kAllObjects, "All Objects"},
     {ids::kLinks, "Links"},

@@ -3,8 +3,9 @@
 // windows, by string id. Ids below 1000 are the ones the program's files
 // and messages have always used; the choice tables' labels and the publish
 // messages have ids of their own from 2001 on.
+// The map documents' own texts (string 18, the empty search's question and
+// caption, "Search Results") are in res/document_strings.h.
 namespace ids {
-constexpr int kSameNameOpen = 18;         // "Sorry, you cannot save ... (%1) "
 constexpr int kChangedAndNewTitle = 24;   // "Changed and New Objects"
 constexpr int kOrphanedTitle = 25;        // "Orphaned Objects"
 constexpr int kComparingCaption = 96;     // "Comparing..."
@@ -14,9 +15,6 @@ constexpr int kNoCompareChoice = 99;
 constexpr int kCloseButton = 114;         // "Close"
 constexpr int kNotSameSite = 116;
 constexpr int kObjectsFound = 439;        // "%ld Objects found"
-constexpr int kNothingFound = 440;
-constexpr int kNothingFoundCaption = 441; // "Previous Search Results"
-constexpr int kSearchResults = 449;       // "Search Results"
 
 // Object types of the search.
 constexpr int kAllObjects = 2001;

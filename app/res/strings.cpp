@@ -1,5 +1,6 @@
 #include "res/strings.h"
 
+#include "res/document_strings.h"
 #include "res/map_command_strings.h"
 
 namespace {
@@ -49,7 +50,8 @@ const char* LoadString(int id) {
     if (row.id == id) return row.text;
   }
   if (const char* text = FindMapCommandString(id)) return text;
-  return FindFrameString(id);
+  const char* frame = FindFrameString(id);
+  return *frame ? frame : FindDocumentString(id);
 }
 
 std::string PromptStatusText(int command) {

@@ -98,9 +98,9 @@ void CCompareProgressDlg::OnStartRun() {
   pump_ = PumpDescriptor{&CBusyState::DefaultPump, this, this, 1};
   busy_ = std::make_unique<CBusyState>(&pump_);
   lastDrain_ = std::chrono::steady_clock::now();
-  const auto flag = static_cast<uint8_t>(update ? 1 : 0);
-  targetMap->Compare(*sourceMap, flag, flag, newList_.get(), changedList_.get(),
-                     orphanList_.get(), &CCompareProgressDlg::CompareProgress, this);
+  CompareOptions options;
+  options.Updating(update ? 1 : 0).Lists(newList_.get(), changedList_.get(), orphanList_.get());
+  targetMap->Compare(*sourceMap, options, &CCompareProgressDlg::CompareProgress, this);
   busy_.reset();  // the final callback ended it already
 }
 

@@ -23,6 +23,7 @@
 #include "frame/status_progress.h"
 #include "model/site.h"
 #include "res/commands.h"
+#include "res/document_strings.h"
 #include "res/map_command_strings.h"
 
 namespace {
@@ -269,7 +270,7 @@ void CPublishDlg::OnOK(wxCommandEvent&) {
 
   // The file of an open map must not become a stripped copy of it.
   if (document_.IsOpenMapFile(*target)) {
-    ShowMessage(this, StringText(ids::kSameNameOpen, path), wxOK | wxICON_INFORMATION);
+    ShowMessage(this, StringText(ids::kAnotherMapOpen, path), wxOK | wxICON_INFORMATION);
     FocusPath();
     return;
   }

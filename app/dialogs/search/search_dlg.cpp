@@ -28,7 +28,7 @@ constexpr const char* kTextString1Text = "Te&xt String:";
 constexpr const char* kValue1Text = "&Value";
 constexpr const char* kMatchCase1Text = "&Match Case";
 constexpr const char* kTypeText = "Object &Type:";
-constexpr const char* kFieldText = "F&ield:";
+constexpr const char* kFieldCaption = "F&ield:";
 constexpr const char* kModifiers2Text = "Modifie&rs:";
 constexpr const char* kTextString2Text = "Text Stri&ng:";
 constexpr const char* kValue2Text = "Val&ue";
@@ -155,7 +155,7 @@ void CSearchDlg::Build() {
   grid->Add(combine_, wxGBPosition(3, 0), wxDefaultSpan, centre);
 
   wxStaticText* typeLabel = label(kTypeLabel, kTypeText);
-  wxStaticText* fieldLabel = label(kFieldLabel, kFieldText);
+  wxStaticText* fieldLabel = label(kFieldLabel, kFieldCaption);
   valueLabels.push_back(typeLabel);
   row(4, kSecondRowIds, typeLabel, fieldLabel, kModifiers2Text, kTextString2Text, kValue2Text,
       kMatchCase2Text);

@@ -6,6 +6,7 @@
 // messages, the map's own file is refused and left byte for byte, and a
 // Save after publishing writes the private texts again.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 
 #include "commands_fixture.h"
 #include "dialogs/publish/publish_dlg.h"
+#include "dialogs/publish/publish_rules.h"
+#include "document/defaults_files.h"
 #include "document/document_fixture.h"
 #include "document/fenwold_doc.h"
 #include "map_builder.h"
@@ -183,6 +186,61 @@ TEST_F(PublishCommand, RefusedPathsAndAFailedWriteKeepTheDialogOpen) {
   }
   EXPECT_EQ(FileBytes(mapPath), before) << "the map's own file is as it was";
   EXPECT_FALSE(std::filesystem::exists(failing)) << "a failed write leaves no file";
+}
+
+// Save As Default keeps the dialog's choices in the defaults file and the
+// map's publish filter; No at the overwrite question leaves both as they
+// were; Load Default shows the file's choices.
+TEST_F(PublishCommand, DefaultsAreSavedOnlyAfterTheFileOpensAndLoadedBack) {
+  const std::string defaults = OnUi([] { return DefaultsFilePath(DefaultsKind::kPublish, DefaultsAccess::kWrite); });
+  ASSERT_FALSE(defaults.empty());
+  std::filesystem::remove(defaults);
+  auto publishAll = [this] {
+    return OnUi([this] { return ReadPublishChoices(doc->Map()->PublishFilter.Options[0]).publishAll; });
+  };
+  const bool before = publishAll();
+
+  MessageBoxAnswers boxes(wxID_NO);
+  PostedCommand publish(cmd::kPublish);
+  CPublishDlg* dialog = Open(publish, folder.Path() + "/unused.vtl");
+  ASSERT_TRUE(dialog);
+  auto control = [dialog](int id) { return OnUi([=] { return dialog->FindWindow(id); }); };
+  auto setAll = [&](bool on) {
+    OnUi([&] {
+      auto* box = static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kPublishAll));
+      box->SetValue(on);
+      wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+      event.SetEventObject(box);
+      event.SetInt(on);
+      box->ProcessWindowEvent(event);
+      return 0;
+    });
+  };
+  auto shownAll = [&] {
+    return OnUi([&] { return static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kPublishAll))->GetValue(); });
+  };
+
+  // No file yet: written at once, and the map's filter follows.
+  setAll(!before);
+  Click(control(CPublishDlg::kSaveAsDefault));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(defaults); }));
+  EXPECT_TRUE(boxes.SeenBoxes().empty()) << "no question for a new file";
+  EXPECT_TRUE(UiWaitFor([&] { return ReadPublishChoices(doc->Map()->PublishFilter.Options[0]).publishAll == !before; }));
+  const std::string saved = FileBytes(defaults);
+
+  // The file is there now: No keeps the file and the filter.
+  setAll(before);
+  Click(control(CPublishDlg::kSaveAsDefault));
+  ASSERT_TRUE(WaitFor([&] { return boxes.SeenBoxes().size() == 1; }));
+  EXPECT_EQ(FileBytes(defaults), saved);
+  EXPECT_EQ(publishAll(), !before) << "No leaves the map's filter";
+
+  // Load Default shows what the file holds.
+  ASSERT_EQ(shownAll(), before);
+  Click(control(CPublishDlg::kLoadDefault));
+  EXPECT_TRUE(UiWaitFor([&] { return static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kPublishAll))->GetValue() == !before; }));
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(publish.Finish());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr const char* kCancelText = "Cancel";
 constexpr int kBarWidth = 320;  // device-independent pixels
 constexpr auto kDrainInterval = std::chrono::milliseconds(50);
 constexpr int kGoOn = 2;
+constexpr uint32_t kClockMask = 63;
 
 }  // namespace
 
@@ -116,8 +117,11 @@ bool CCompareProgressDlg::CancelPressed() const {
 int CCompareProgressDlg::CompareProgress(void* context, int state, uint32_t done, uint32_t total) {
   auto* dialog = static_cast<CCompareProgressDlg*>(context);
   const bool final = state == kProgressFinished || state == kProgressStopped;
-  const auto now = std::chrono::steady_clock::now();
-  const bool drain = now - dialog->lastDrain_ >= kDrainInterval;
+  // The clock is read every few objects only: the walk takes well under a
+  // microsecond per object.
+  const bool look = (done & kClockMask) == 0;
+  const auto now = look ? std::chrono::steady_clock::now() : dialog->lastDrain_;
+  const bool drain = look && now - dialog->lastDrain_ >= kDrainInterval;
 
   if (drain || final || done == 0) {
     const int range = total > 0 ? static_cast<int>(std::min<uint32_t>(total, INT32_MAX)) : 1;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr auto kPaintInterval = std::chrono::milliseconds(100);
+constexpr int32_t kClockMask = 63;
 constexpr int kDescriptionWidth = 420;  // device-independent pixels
 
 // The busy state's pump: the search lets only paint events through, at
@@ -90,6 +91,9 @@ uint32_t CSearchingDlg::SearchProgress(CSearchQuery* query) {
     ++dialog->found_;
     lst_Append(dialog->results_.get(), query->CurrentHit);
   }
+  // The clock is read every few objects only: matching one takes far less
+  // than reading it.
+  if ((query->Position & kClockMask) != 0) return 0;
   const auto now = std::chrono::steady_clock::now();
   if (now - dialog->lastPaint_ >= kPaintInterval) {
     dialog->lastPaint_ = now;

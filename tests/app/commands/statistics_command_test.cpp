@@ -17,6 +17,8 @@
 #include "sheets/site_general.h"
 #include "sheets/site_info_sheet.h"
 #include "sheets/site_stats.h"
+#include "map_builder.h"
+#include "map_windows.h"
 
 namespace {
 
@@ -122,6 +124,38 @@ TEST_F(StatisticsCommand, AResultsWindowShowsItsSourceMapsFigures) {
   CSiteInfoSheet* sheet = WaitForDialog<CSiteInfoSheet>();
   ASSERT_TRUE(sheet);
   ExpectFiguresOf(sheet, doc);
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(statistics.Finish());
+}
+
+}  // namespace
+
+namespace {
+
+// A map without a home page shows no home page; a text of 512 characters
+// or more shows whole.
+class StatisticsOfOddMaps : public DocumentTest {};
+
+TEST_F(StatisticsOfOddMaps, NoHomePageShowsNoneAndALongRootPathShowsWhole) {
+  const std::string root = "/" + std::string(700, 'r');
+  CFenwoldDoc* doc = OnUi([&root] {
+    MapBuilder builder("http://www.example.com/index.html");
+    builder.Page("index.html");
+    builder.site->HomePage = nullptr;
+    builder.server->ServerRoot = builder.server->Pool.Intern(root.c_str());
+    return NewMapWindow(std::move(builder.server), std::move(builder.site), "no home page");
+  });
+  ASSERT_TRUE(doc);
+  PostedCommand statistics(cmd::kStatistics);
+  CSiteInfoSheet* sheet = WaitForDialog<CSiteInfoSheet>();
+  ASSERT_TRUE(sheet);
+  auto text = [sheet](int id) {
+    return OnUi([=] { return static_cast<wxTextCtrl*>(sheet->FindWindow(id))->GetValue(); });
+  };
+  EXPECT_EQ(text(CSiteGeneral::kHomePage), "");
+  EXPECT_EQ(text(CSiteGeneral::kRootPath), wxString::FromUTF8(root)) << "shown whole";
+  EXPECT_EQ(text(CSiteGeneral::kDomain), "www.example.com");
+  EXPECT_EQ(OnUi([sheet] { return sheet->FindWindow(CSiteStats::kPages)->GetLabel(); }), "1");
   PressKey(WXK_ESCAPE);
   ASSERT_TRUE(statistics.Finish());
 }

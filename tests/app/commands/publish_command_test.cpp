@@ -24,6 +24,7 @@
 #include "record_bodies.h"
 #include "res/commands.h"
 #include "scratch_folder.h"
+#include "search/search_fixture.h"
 #include "wait_for.h"
 
 namespace {
@@ -241,6 +242,71 @@ TEST_F(PublishCommand, DefaultsAreSavedOnlyAfterTheFileOpensAndLoadedBack) {
   EXPECT_TRUE(UiWaitFor([&] { return static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kPublishAll))->GetValue() == !before; }));
   PressKey(WXK_ESCAPE);
   ASSERT_TRUE(publish.Finish());
+}
+
+// The keys of the dialog: its labels' mnemonics, Tab in the template's
+// order, Browse by its key (its file dialog asks nothing itself), Enter on
+// OK and Escape on Cancel.
+TEST_F(PublishCommand, KeysReachTheControlsInTheTemplatesOrder) {
+  PathAnswers paths;  // the user cancels Browse
+  PostedCommand publish(cmd::kPublish);
+  CPublishDlg* dialog = Open(publish, "");
+  ASSERT_TRUE(dialog);
+  auto control = [dialog](int id) { return OnUi([=] { return dialog->FindWindow(id); }); };
+  auto checked = [dialog](int id) {
+    return OnUi([=] { return static_cast<wxCheckBox*>(dialog->FindWindow(id))->GetValue(); });
+  };
+  EXPECT_FALSE(searchtest::IsEnabled(control(wxID_OK))) << "no name, no OK";
+  EXPECT_EQ(searchtest::FocusedControl(dialog), control(CPublishDlg::kPath));
+
+  // Mnemonics: a label's reaches the control after it.
+  PressKey('o', wxMOD_ALT);
+  EXPECT_TRUE(WaitFor([&] { return searchtest::FocusedControl(dialog) == control(CPublishDlg::kList); }))
+      << "Alt+O";
+  PressKey('p', wxMOD_ALT);
+  EXPECT_TRUE(WaitFor([&] { return searchtest::FocusedControl(dialog) == control(CPublishDlg::kPath); }))
+      << "Alt+P";
+  const bool all = checked(CPublishDlg::kPublishAll);
+  PressKey('a', wxMOD_ALT);
+  EXPECT_TRUE(UiWaitFor([&] { return static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kPublishAll))->GetValue() != all; }))
+      << "Alt+A";
+  EXPECT_EQ(searchtest::IsEnabled(control(CPublishDlg::kSelectAll)), all) << "the list follows";
+  PressKey('a', wxMOD_ALT);
+  const bool routes = checked(CPublishDlg::kAlternateRoutes);
+  PressKey('r', wxMOD_ALT);
+  EXPECT_TRUE(UiWaitFor([&] { return static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kAlternateRoutes))->GetValue() != routes; }))
+      << "Alt+R";
+  PressKey('b', wxMOD_ALT);
+  EXPECT_TRUE(WaitFor([&] { return paths.Requests().size() == 1; })) << "Alt+B browses";
+  if (!paths.Requests().empty()) EXPECT_FALSE(paths.Requests()[0].overwritePrompt);
+  EXPECT_TRUE(WaitFor([&] { return searchtest::FocusedControl(dialog) == control(CPublishDlg::kPath); }))
+      << "back to the file name";
+
+  // Tab from the file name walks the template's order.
+  searchtest::TypeInto(control(CPublishDlg::kPath), folder.Path() + "/keys.vtl");
+  const std::vector<int> order = {CPublishDlg::kBrowse,    CPublishDlg::kPublishAll,
+                                  CPublishDlg::kList,      CPublishDlg::kSelectAll,
+                                  CPublishDlg::kClearAll,  CPublishDlg::kAlternateRoutes,
+                                  wxID_OK,                 wxID_CANCEL,
+                                  CPublishDlg::kLoadDefault, CPublishDlg::kSaveAsDefault};
+  OnUi([&] { return control(CPublishDlg::kPath)->SetFocus(), 0; });
+  for (int id : order) {
+    PressKey(WXK_TAB);
+    EXPECT_TRUE(WaitFor([&] { return searchtest::FocusedControl(dialog) == control(id); }))
+        << "Tab to " << id;
+  }
+  Screenshot(dialog, "keys");
+
+  // Enter in the file name publishes.
+  OnUi([&] { return control(CPublishDlg::kPath)->SetFocus(), 0; });
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(publish.Finish());
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/keys.vtl"));
+
+  PostedCommand again(cmd::kPublish);
+  ASSERT_TRUE(WaitForDialog<CPublishDlg>());
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(again.Finish());
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ TEST_F(PublishCommand, TheCopyHoldsNoPrivateTextAndTheMapStaysAsItWas) {
     OnUi([&] {
       SITE read;
       EXPECT_EQ(read.ReadMap(copy.c_str(), nullptr, nullptr), kMapOk);
+      const std::unique_ptr<SERVER> server(read.Server);  // the reader's, the caller's to free
       EXPECT_EQ(read.Pages.count, doc->Map()->Pages.count);
       for (PAGE* page : read.Pages) {
         EXPECT_EQ(page->PrivateNotes, nullptr);

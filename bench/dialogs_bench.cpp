@@ -131,6 +131,7 @@ class AutoAnswer final : public wxModalDialogHook {
   ~AutoAnswer() override { Unregister(); }
   int Enter(wxDialog* dialog) override {
     if (auto* wanted = dynamic_cast<T*>(dialog)) {
+      entered = Clock::now();
       wanted->CallAfter([this, wanted] {
         pressed = Clock::now();
         press_(*wanted);
@@ -141,6 +142,7 @@ class AutoAnswer final : public wxModalDialogHook {
   void Exit(wxDialog* dialog) override {
     if (dynamic_cast<T*>(dialog)) closed = Clock::now();
   }
+  Clock::time_point entered;
   Clock::time_point pressed;
   Clock::time_point closed;
 

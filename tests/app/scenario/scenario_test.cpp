@@ -10,6 +10,8 @@
 #include <wx/generic/prntdlgg.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/propdlg.h>
+#include <wx/bookctrl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "scenario.h"
 #include "scenario_support.h"
 #include "scratch_folder.h"
+#include "sheets/site_stats.h"
 #include "tree/map_tree_ctrl.h"
 #include "x_server.h"
 
@@ -107,6 +110,62 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
   EXPECT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
   EXPECT_EQ(FileBytes(mapPath), saved) << "a second save of an unchanged map differs";
+
+  // 7. Search: the Basic search as it opens (every page) fills the map's
+  // results window; a click on a hit reveals it in the map window.
+  dialogs.Expect("", "Search");
+  dialogs.Expect("", "Searching");
+  ASSERT_TRUE(Command(cmd::kSearch));
+  wxDialog* search = dialogs.WaitForDialog("", "Search");
+  ASSERT_NE(search, nullptr);
+  StepShot(search, 7, "search");
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  ASSERT_TRUE(UiWaitFor([&] { return doc->ResultsDocument() != nullptr; }));
+  CFenwoldDoc* results = OnUi([&] { return doc->ResultsDocument(); });
+  CMapTreeCtrl* resultsTree = TreeOf(results);
+  EXPECT_TRUE(UiWaitFor([&] {
+    const ObjectList* list = resultsTree->ResultList();
+    return list && list->count == doc->Map()->Pages.count;
+  })) << "the results are not every page";
+  EXPECT_EQ(ActiveDoc(), results);
+  StepShot(ActiveMapWindow(), 7, "search-results");
+  MapObject* hit = OnUi([&]() -> MapObject* {
+    const ObjectList* list = resultsTree->ResultList();
+    return list && list->head && list->head->next ? list->head->next->data : nullptr;
+  });
+  ASSERT_NE(hit, nullptr);
+  ClickItemOf(resultsTree, hit);
+  EXPECT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == hit; }))
+      << "the map window does not show the clicked result";
+  Activate(doc);
+
+  // 9. Statistics: the counts of the map's lists.
+  dialogs.Expect("", "Statistics");
+  ASSERT_TRUE(Command(cmd::kStatistics));
+  wxDialog* statistics = dialogs.WaitForDialog("", "Statistics");
+  ASSERT_NE(statistics, nullptr);
+  StepShot(statistics, 9, "statistics-general");
+  OnUi([&] {
+    if (auto* sheet = dynamic_cast<wxPropertySheetDialog*>(statistics)) sheet->GetBookCtrl()->SetSelection(1);
+    return 0;
+  });
+  StepShot(statistics, 9, "statistics-counts");
+  const auto shown = [&](int id) {
+    return OnUi([&] {
+      wxWindow* control = statistics->FindWindow(id);
+      return control ? std::string(control->GetLabel().utf8_str()) : std::string("<none>");
+    });
+  };
+  const auto counts = OnUi([&] {
+    SITE* map = doc->Map();
+    return std::vector<uint32_t>{map->Pages.count, map->Links.count, map->Images.count};
+  });
+  EXPECT_EQ(shown(CSiteStats::kPages), std::to_string(counts[0]));
+  EXPECT_EQ(shown(CSiteStats::kLinks), std::to_string(counts[1]));
+  EXPECT_EQ(shown(CSiteStats::kImages), std::to_string(counts[2]));
+  PressButton(statistics, wxID_APPLY);  // "Close"
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
 
   // 11. Export: the file equals, byte for byte, the engine's export of the
   // same map called directly.

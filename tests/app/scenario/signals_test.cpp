@@ -120,6 +120,7 @@ TEST(Signals, DuringASaveTheFileStaysWhole) {
   EXPECT_FALSE(writing()) << "the file beside the map was left";
   SITE reread;
   EXPECT_EQ(reread.ReadMap(path.c_str(), nullptr, nullptr), 0) << "the map is no longer whole";
+  const std::unique_ptr<SERVER> server(reread.Server);  // the reader's, the caller's to free
   size_t pages = 0;
   for (PAGE* page : reread.Pages) pages += page != nullptr;
   EXPECT_GT(pages, 30000u);

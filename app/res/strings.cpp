@@ -46,6 +46,7 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
+  if (const char* text = FindExploreString(id)) return text;
   return FindFrameString(id);
 }
 

@@ -45,6 +45,11 @@ constexpr int kCannotSavePublishDefaults = 1205;
 constexpr int kCannotLoadLabelDefaults = 1206;
 constexpr int kCannotLoadDisplayDefaults = 1207;
 constexpr int kCannotLoadPublishDefaults = 1208;
+// The explore, labels and display options dialogs and the object property
+// sheet (res/explore_strings.cpp).
+constexpr int kPageLimitQuestion = 95;      // "%1": the recommended page limit
+constexpr int kApplyPropertiesQuestion = 115;
+// Their other texts: res/explore_texts.h (2400-2519).
 }  // namespace ids
 
 // The text of string `id` (UTF-8); "" when the table has none.
@@ -59,3 +64,6 @@ std::string PromptTooltip(int command);
 // The strings of res/frame_strings.cpp ("" when none); LoadString reads
 // them after its own.
 const char* FindFrameString(int id);
+// The strings of res/explore_strings.cpp (null when none); LoadString reads
+// them before the frame's.
+const char* FindExploreString(int id);

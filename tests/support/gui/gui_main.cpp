@@ -1,5 +1,6 @@
 // The main() of in-process desktop tests (see gui_app.h).
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   gui::detail::Install(&server, application);
+  // Screenshots show the state a control is in, not a step of GTK's
+  // transition to it (a check mark fades in).
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   if (!application->CallOnInit()) {
     std::cerr << "the program did not start\n";
     wxEntryCleanup();

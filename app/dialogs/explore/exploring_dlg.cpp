@@ -1,11 +1,14 @@
 #include "dialogs/explore/exploring_dlg.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/busy_state.h"
 #include "core/edition.h"
@@ -27,6 +30,10 @@ constexpr CountRow kCountRows[] = {
     {txt::kImagesCount, exploringdlg::kImages},     {txt::kGatewaysCount, exploringdlg::kGateways},
     {txt::kInternetCount, exploringdlg::kInternet}, {txt::kOtherCount, exploringdlg::kOther},
 };
+
+// How often the counts reach the screen and the toolkit's idle-time work
+// runs: the robot's steps come far faster than a screen can show them.
+constexpr std::chrono::milliseconds kPace{50};
 
 // a + b, stopping at 0xFFFFFFFF (which the robot takes as no limit).
 uint32_t AddLimit(uint32_t a, uint64_t b) {
@@ -114,28 +121,43 @@ void CExploringDlg::RunExploration() {
         if (stepObserver_) stepObserver_();
       } while (more);
     }
-    UpdateCounts();
+    UpdateCounts(true);
     SetStatusPrompt(std::string());
     EndModal(0);
   }
   running_ = false;
 }
 
-void CExploringDlg::UpdateCounts() {
+void CExploringDlg::UpdateCounts(bool force) {
   const uint32_t values[] = {map_.Pages.count,     map_.Links.count,
                              map_.Images.count,    map_.Gateways.count,
                              map_.Internet.count,  map_.CountMedia(nullptr, nullptr, nullptr, nullptr)};
+  for (size_t i = 0; i < counts_.size(); ++i) counts_[i] = wxString::Format("%u", values[i]);
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now - countsShown_ < kPace) return;
+  countsShown_ = now;
   for (size_t i = 0; i < counts_.size(); ++i) {
-    const wxString text = wxString::Format("%u", values[i]);
-    if (text == counts_[i]) continue;
-    counts_[i] = text;
-    countControls_[i]->SetLabel(text);
+    if (countControls_[i]->GetLabel() != counts_[i]) countControls_[i]->SetLabel(counts_[i]);
+  }
+}
+
+void CExploringDlg::Pump() {
+  // Every step takes the events that wait (input, painting, the fetch
+  // layer's); the toolkit's idle-time work comes with the full pump, at
+  // most every kPace.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - fullPump_ >= kPace) {
+    fullPump_ = now;
+    PumpMessagesIfBusy();
+  } else if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+    if (loop->Pending() || (wxTheApp && wxTheApp->HasPendingEvents()))
+      loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_CLIPBOARD);
   }
 }
 
 int CExploringDlg::ExplorePump(PumpDescriptor* descriptor) {
   auto* dialog = static_cast<CExploringDlg*>(descriptor->context);
-  PumpMessagesIfBusy();
+  dialog->Pump();
   // The busy gate answers Escape and the close box by clearing the flag:
   // for this dialog they are Stop.
   if (descriptor->continueFlag == 0 && !dialog->stopped_) dialog->Stop();

@@ -16,6 +16,7 @@
 #include <wx/dialog.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -59,8 +60,13 @@ class CExploringDlg : public wxDialog {
  private:
   void OnShown(wxShowEvent& event);
   void RunExploration();
-  void UpdateCounts();
+  // The map's counts, every step; they reach the controls at the pace a
+  // screen shows them, and always with `force` (at the end).
+  void UpdateCounts(bool force = false);
+  // The dialog's pump: the busy state's, and between two of them the
+  // events that wait.
   static int ExplorePump(PumpDescriptor* descriptor);
+  void Pump();
   void OnStop(wxCommandEvent& event);
   void Stop();
   void OnClose(wxCloseEvent& event);
@@ -76,6 +82,8 @@ class CExploringDlg : public wxDialog {
   std::array<wxStaticText*, 6> countControls_{};
   wxButton* stopButton_ = nullptr;
   PumpDescriptor descriptor_;
+  std::chrono::steady_clock::time_point countsShown_{};
+  std::chrono::steady_clock::time_point fullPump_{};
   bool started_ = false;
   bool running_ = false;
   std::function<void()> stepObserver_;

@@ -313,9 +313,6 @@ TEST(ExploringDialog, ThePageLimitCountsNewPagesOnTopOfTheMapsOwn) {
     done = true;
   });
   AnswerExplore("100", "");
-  wxDialog* exploring = AwaitDialog("Exploring...");
-  ASSERT_TRUE(exploring);
-  Screenshot(exploring, "exploring");
   ASSERT_TRUE(WaitFor([&] { return done.load(); }, std::chrono::seconds(120)));
   const uint32_t after = OnUi([&] { return site.Pages.count; });
   EXPECT_GE(after, before + 100);

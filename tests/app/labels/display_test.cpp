@@ -265,9 +265,10 @@ TEST(DisplayOptionsDialog, InternetServicesSetsEveryTypeOfItsGroup) {
     EXPECT_EQ(flags, 0x03) << std::hex << code;
   }
   EXPECT_EQ(group, 8u);
-  EXPECT_TRUE(std::any_of(fixture.Shown().begin(), fixture.Shown().end(), [](const treetest::Row& row) {
+  const std::vector<treetest::Row> shown = fixture.Shown();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const treetest::Row& row) {
     return As<INTERNET>(row.object) != nullptr;
-  }));
+  })) << treetest::Describe(shown);
 }
 
 TEST(DisplayOptionsDialog, WithoutAlternateRoutesNoLinkIsAChildAndItsChoicesAreDisabled) {

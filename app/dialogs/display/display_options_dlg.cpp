@@ -107,6 +107,8 @@ CDisplayOptionsDlg::CDisplayOptionsDlg(SITE& site, CMapDialogHost* host, wxWindo
   auto* help = new wxButton(this, displaydlg::kHelp, txt::Get(txt::kHelp));
   help->Disable();  // the program has no help viewer
   ok->SetDefault();
+  SetPlainButtonLabel(ok, txt::Get(txt::kOk));
+  SetPlainButtonLabel(cancel, txt::Get(txt::kCancel));
   LinkLabelMnemonic(showOnly, categories_);
   LinkLabelMnemonic(displayAsBox_, linkIcons_);
 

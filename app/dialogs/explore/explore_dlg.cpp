@@ -75,6 +75,8 @@ CExploreDlg::CExploreDlg(wxWindow* parent)
   auto* help = new wxButton(this, exploredlg::kHelp, txt::Get(txt::kHelp));
   help->Disable();  // the program has no help viewer
   okButton_->SetDefault();
+  SetPlainButtonLabel(okButton_, txt::Get(txt::kOk));
+  SetPlainButtonLabel(cancel, txt::Get(txt::kCancel));
   LinkLabelMnemonic(pageLabel, pageEdit_);
 
   auto* fields = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));

@@ -83,6 +83,8 @@ CLabelsDlg::CLabelsDlg(SITE& site, CMapDialogHost* host, wxWindow* parent)
   auto* help = new wxButton(this, labelsdlg::kHelp, txt::Get(txt::kHelp));
   help->Disable();  // the program has no help viewer
   ok->SetDefault();
+  SetPlainButtonLabel(ok, txt::Get(txt::kOk));
+  SetPlainButtonLabel(cancel, txt::Get(txt::kCancel));
   LinkLabelMnemonic(groupLabel, groupList_);
   LinkLabelMnemonic(firstLabel, firstChoice_);
   LinkLabelMnemonic(secondLabel, secondChoice_);

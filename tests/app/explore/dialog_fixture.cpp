@@ -1,7 +1,10 @@
 #include "dialog_fixture.h"
 
 #include <wx/button.h>
+#include <gtk/gtk.h>
 #include <wx/checkbox.h>
+
+#include <functional>
 
 #include "dialogs/dialog_beep.h"
 #include "model/site.h"
@@ -48,6 +51,49 @@ bool ChooseWithKeys(wxChoice* list, const wxString& text) {
     UiWaitFor([&] { return list->GetSelection() != current; }, std::chrono::seconds(5));
   }
   return OnUi([&] { return list->GetSelection(); }) == target;
+}
+
+namespace {
+
+// The control of `top` whose widget holds GTK's focus widget: a drop-down
+// list or a check list takes the focus in a part of its own, which
+// wxWindow::FindFocus does not know.
+wxWindow* ControlHolding(wxWindow* top, GtkWidget* focus) {
+  for (GtkWidget* widget = focus; widget; widget = gtk_widget_get_parent(widget)) {
+    wxWindow* found = nullptr;
+    std::function<void(wxWindow*)> search = [&](wxWindow* window) {
+      for (wxWindow* child : window->GetChildren()) {
+        if (found) return;
+        if (GTK_WIDGET(child->GetHandle()) == widget) found = child;
+        else search(child);
+      }
+    };
+    search(top);
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int FocusedIdIn(wxWindow* window) {
+  return OnUi([window] {
+    wxWindow* top = wxGetTopLevelParent(window);
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    wxWindow* control = focus ? ControlHolding(top, focus) : nullptr;
+    return control ? control->GetId() : int(wxID_NONE);
+  });
+}
+
+int FocusAfterKey(wxWindow* window, int key, int modifiers) {
+  wxWindow* top = OnUi([window] { return wxGetTopLevelParent(window); });
+  MovePointerTo(CentreOf(top));
+  const int before = FocusedIdIn(top);
+  PressKey(key, modifiers);
+  // The key comes through the X server: the focus moves when it has been
+  // handled (a key that moves nothing leaves it after the wait).
+  WaitFor([&] { return FocusedIdIn(top) != before; }, std::chrono::seconds(3));
+  return FocusedIdIn(top);
 }
 
 std::vector<wxString> ItemsOf(wxChoice* list) {

@@ -100,6 +100,14 @@ void ClickOn(wxWindow* control);
 // Picks `text` in a drop-down list with the arrow keys, as the user does
 // without opening it. False when the list has no such item.
 bool ChooseWithKeys(wxChoice* list, const wxString& text);
+// Presses `key` with `modifiers` in `window`'s top-level window (the
+// pointer goes there first, as the keyboard follows it without a window
+// manager) and answers the id of the control that has the focus once the
+// key was handled.
+int FocusAfterKey(wxWindow* window, int key, int modifiers = 0);
+// The id of the control of `window`'s top-level window that has the
+// keyboard focus, or wxID_NONE.
+int FocusedIdIn(wxWindow* window);
 // The items of a drop-down list, in order.
 std::vector<wxString> ItemsOf(wxChoice* list);
 

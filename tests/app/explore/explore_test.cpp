@@ -460,3 +460,55 @@ TEST(ExploringDialog, StopEscapeAndTheCloseBoxGiveUpAHeldRequestAndEndAfterTheNe
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard as the template gives it: Tab in the template's order (the
+// disabled Help is passed over), each mnemonic, Enter and Escape.
+TEST(ExploreDialog, TabMnemonicsEnterAndEscapeWorkAsTheTemplateSays) {
+  SetSettings(0, 0, "0");
+  {
+    ModalRun<CExploreDlg> dialog([] { return new CExploreDlg(TheMainFrame()); });
+    ASSERT_TRUE(dialog.WaitShown());
+    ASSERT_EQ(FocusedIdIn(dialog.Get()), exploredlg::kPageLimit);
+    const int order[] = {exploredlg::kLimitLevels, exploredlg::kLevelLimit,
+                         exploredlg::kVerifyOtherSites, wxID_OK, wxID_CANCEL,
+                         exploredlg::kPageLimit};
+    for (int id : order) {
+      EXPECT_EQ(FocusAfterKey(dialog.Get(), WXK_TAB), id);
+    }
+    auto* box = Control<wxCheckBox>(dialog.Get(), exploredlg::kLimitLevels);
+    auto* verify = Control<wxCheckBox>(dialog.Get(), exploredlg::kVerifyOtherSites);
+    struct Mnemonic {
+      char key;
+      int focused;
+      wxCheckBox* toggles;
+    } mnemonics[] = {
+        {'L', exploredlg::kLimitLevels, box},
+        {'V', exploredlg::kVerifyOtherSites, verify},
+        {'P', exploredlg::kPageLimit, nullptr},
+    };
+    for (const Mnemonic& m : mnemonics) {
+      SCOPED_TRACE(std::string("Alt+") + m.key);
+      const bool before = m.toggles ? OnUi([&] { return m.toggles->GetValue(); }) : false;
+      EXPECT_EQ(FocusAfterKey(dialog.Get(), m.key, wxMOD_ALT), m.focused);
+      if (m.toggles) {
+        EXPECT_TRUE(UiWaitFor([&] { return m.toggles->GetValue() != before; }));
+      }
+    }
+    PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(dialog.WaitEnded());
+    EXPECT_EQ(dialog.Result(), wxID_CANCEL);
+  }
+  // Enter is OK, which stores the choices.
+  ModalRun<CExploreDlg> dialog([] { return new CExploreDlg(TheMainFrame()); });
+  ASSERT_TRUE(dialog.WaitShown());
+  FocusAfterKey(dialog.Get(), 'V', wxMOD_ALT);
+  ASSERT_TRUE(FocusOn(Control<wxTextCtrl>(dialog.Get(), exploredlg::kPageLimit)));
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialog.WaitEnded());
+  EXPECT_EQ(dialog.Result(), wxID_OK);
+  EXPECT_EQ(OnUi([] { return GetOption(kOptVerifyLinks, kOptInt).number; }), 1);
+}
+
+}  // namespace

@@ -359,3 +359,54 @@ TEST(DisplayOptionsDialog, CancelAfterLoadDefaultKeepsTheDisplayBytesItSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayOptionsDialog, TabMnemonicsAndEnterWorkAsTheTemplateSays) {
+  DisplayFixture fixture;
+  ModalRun<CDisplayOptionsDlg> dialog([&] { return fixture.Make(); });
+  ASSERT_TRUE(dialog.WaitShown());
+  ASSERT_EQ(FocusedIdIn(dialog.Get()), displaydlg::kShowAll);
+  const int order[] = {displaydlg::kCategories, displaydlg::kSelectAll,  displaydlg::kClearAll,
+                       displaydlg::kShowRoutes, displaydlg::kWithinPage, displaydlg::kAllowExpansion,
+                       displaydlg::kObjectIcons, wxID_OK,                wxID_CANCEL,
+                       displaydlg::kLoadDefault, displaydlg::kSaveAsDefault, displaydlg::kShowAll};
+  for (int id : order) {
+    EXPECT_EQ(FocusAfterKey(dialog.Get(), WXK_TAB), id);
+  }
+  auto* list = Control<CODCheckBoxListBox>(dialog.Get(), displaydlg::kCategories);
+  auto allAre = [&](bool checked) {
+    return UiWaitFor([&] {
+      for (int i = 0; i < int(kDisplayCategoryCount); ++i)
+        if ((list->GetCheckItem(i)->GetState() == CODCheckItem::kChecked) != checked) return false;
+      return true;
+    });
+  };
+  // Show Only's list first; a button's letter clicks it and leaves the
+  // focus where it is (OK and Cancel take no letter of their own).
+  EXPECT_EQ(FocusAfterKey(dialog.Get(), 'O', wxMOD_ALT), displaydlg::kCategories);
+  PressKey('C', wxMOD_ALT);
+  EXPECT_TRUE(allAre(false));
+  PressKey('E', wxMOD_ALT);
+  EXPECT_TRUE(allAre(true));
+  EXPECT_EQ(FocusedIdIn(dialog.Get()), displaydlg::kCategories);
+  struct Mnemonic {
+    char key;
+    int focused;
+  } mnemonics[] = {
+      {'P', displaydlg::kWithinPage},  {'X', displaydlg::kAllowExpansion},
+      {'I', displaydlg::kLinkIcons},   {'B', displaydlg::kObjectIcons},
+      {'D', displaydlg::kLinkIcons},   {'R', displaydlg::kShowRoutes},
+      {'W', displaydlg::kShowAll},
+  };
+  for (const Mnemonic& m : mnemonics) {
+    SCOPED_TRACE(std::string("Alt+") + m.key);
+    EXPECT_EQ(FocusAfterKey(dialog.Get(), m.key, wxMOD_ALT), m.focused);
+  }
+  Screenshot(dialog.Get(), "after-keys");
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialog.WaitEnded());
+  EXPECT_EQ(dialog.Result(), wxID_OK);
+}
+
+}  // namespace

@@ -381,3 +381,46 @@ TEST(LabelsDialog, ItOpensWhereItWasClosedAndStaysOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard as the template gives it: Tab in the template's order (the
+// disabled Apply and Help are passed over), each mnemonic, Enter.
+TEST(LabelsDialog, TabMnemonicsAndEnterWorkAsTheTemplateSays) {
+  LabelsFixture fixture;
+  ModalRun<CLabelsDlg> dialog([&] { return fixture.Make(); });
+  ASSERT_TRUE(dialog.WaitShown());
+  ASSERT_EQ(FocusedIdIn(dialog.Get()), labelsdlg::kAllTypes);
+  const int order[] = {labelsdlg::kGroups,     labelsdlg::kFirstChoice, labelsdlg::kSecondChoice,
+                       wxID_OK,                wxID_CANCEL,             labelsdlg::kLoadDefault,
+                       labelsdlg::kSaveAsDefault, labelsdlg::kAllTypes};
+  for (int id : order) {
+    EXPECT_EQ(FocusAfterKey(dialog.Get(), WXK_TAB), id);
+  }
+  struct Mnemonic {
+    char key;
+    int focused;
+  } mnemonics[] = {
+      {'O', labelsdlg::kGroups},
+      {'F', labelsdlg::kFirstChoice},
+      {'N', labelsdlg::kSecondChoice},
+      {'T', labelsdlg::kAllTypes},  // also checks it
+  };
+  for (const Mnemonic& m : mnemonics) {
+    SCOPED_TRACE(std::string("Alt+") + m.key);
+    EXPECT_EQ(FocusAfterKey(dialog.Get(), m.key, wxMOD_ALT), m.focused);
+  }
+  auto* all = Control<wxCheckBox>(dialog.Get(), labelsdlg::kAllTypes);
+  EXPECT_TRUE(UiWaitFor([&] { return all->GetValue(); }));
+  EXPECT_TRUE(UiWaitFor([&] { return dialog->FindWindow(labelsdlg::kApply)->IsEnabled(); }));
+  // Alt+A applies, and the focus stays in the dialog when Apply goes grey.
+  FocusAfterKey(dialog.Get(), 'A', wxMOD_ALT);
+  EXPECT_TRUE(UiWaitFor([&] { return fixture.map.site->LabelSet.bSameForAll == 1; }));
+  EXPECT_TRUE(UiWaitFor([&] { return !dialog->FindWindow(labelsdlg::kApply)->IsEnabled(); }));
+  EXPECT_NE(FocusedIdIn(dialog.Get()), int(wxID_NONE));
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialog.WaitEnded());
+  EXPECT_EQ(dialog.Result(), wxID_OK);
+}
+
+}  // namespace

@@ -61,8 +61,8 @@ std::chrono::steady_clock::time_point lastClick;
 
 CFenwoldDoc* NewMapOf(const std::string& url, bool tryPublished) {
   CFenwoldDoc* doc = OnUi([&] {
-    auto site = std::make_unique<SITE>(url.c_str(), nullptr, 0, nullptr, 0, 0,
-                                       static_cast<uint8_t>(tryPublished ? 1 : 0));
+    auto site = std::make_unique<SITE>(
+        WebSiteStart(url.c_str()).TryPublishedMap(static_cast<uint8_t>(tryPublished ? 1 : 0)));
     std::unique_ptr<SERVER> server(site->Server);
     const wxString title = wxString::FromUTF8(server && server->ServerDomain ? server->ServerDomain : "");
     return NewMapWindow(std::move(server), std::move(site), title);
@@ -237,7 +237,9 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 void SetWriteLimit(long long bytes) {
   OnUi([bytes] {
-    SetRecordFileWriteLimitForTesting(bytes);
+    EngineTuning tuning;
+    tuning.recordFileWriteLimit = bytes;
+    TheApp()->EngineRun().Restart(tuning);
     return 0;
   });
 }

@@ -22,6 +22,7 @@
 #include "model/site.h"
 #include "res/commands.h"
 #include "tree/map_tree_ctrl.h"
+#include "tunings.h"
 
 namespace doctest {
 
@@ -237,9 +238,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 void SetWriteLimit(long long bytes) {
   OnUi([bytes] {
-    EngineTuning tuning;
-    tuning.recordFileWriteLimit = bytes;
-    TheApp()->EngineRun().Restart(tuning);
+    // A restart with the limit: the engine keeps no tuning hooks of its own.
+    TheApp()->EngineRun().Restart(WriteLimitOf(bytes));
     return 0;
   });
 }

@@ -318,6 +318,12 @@ TEST_F(MapCommands, AppliedPropertiesRefreshTheMapWindowTheyWereMadeIn) {
   ASSERT_TRUE(UiWaitFor([&] { return !sheet->IsShown(); }));
   EXPECT_EQ(std::string(OnUi([&] { return home->Name ? home->Name : ""; })), "Front door");
   EXPECT_EQ(OnUi([&] { return doc->Map()->bModified; }), 1);
+  CMapTreeCtrl* tree = doctest::TreeOf(doc);
+  EXPECT_TRUE(WaitFor([&] {
+    const auto rows = doctest::Rows(tree);
+    return !rows.empty() && rows.front() == "Front door";
+  })) << "the map window's tree shows the new name";
+  doctest::Shot("renamed");
   // The save prompt then asks only about the map.
   {
     MessageBoxAnswers boxes(wxID_NO);

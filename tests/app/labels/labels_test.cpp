@@ -311,8 +311,12 @@ TEST(LabelsDialog, SaveAsDefaultThenLoadDefaultGivesTheChoicesBack) {
     ASSERT_TRUE(ChooseWithKeys(first, "Title"));
     ASSERT_TRUE(ChooseWithKeys(second, "Full Path"));
     ClickOn(dialog->FindWindow(labelsdlg::kSaveAsDefault));
+    // The click comes through the X server: the file is there once it has
+    // been handled.
+    ASSERT_TRUE(WaitFor([] {
+      return std::filesystem::exists(DefaultsFilePath(DefaultsKind::kLabels, DefaultsAccess::kRead));
+    }));
     EXPECT_TRUE(boxes.SeenBoxes().empty()) << "no file yet: no question";
-    ASSERT_TRUE(std::filesystem::exists(DefaultsFilePath(DefaultsKind::kLabels, DefaultsAccess::kRead)));
     // Other choices, then the defaults again.
     ASSERT_TRUE(ChooseWithKeys(first, "Full URL"));
     ClickOn(dialog->FindWindow(labelsdlg::kLoadDefault));

@@ -35,6 +35,7 @@ class CObjectSheetHandle final : public CObjectSheet {
   ~CObjectSheetHandle() override {
     if (CObjectPropSheet* sheet = Live()) {
       sheet->DropFollowTask();
+      sheet->SavePlace();  // while the settings are there
       sheet->Destroy();
     }
   }
@@ -107,10 +108,14 @@ CObjectPropSheet::CObjectPropSheet(wxWindow* parent, CSheetHost& host) : host_(h
   Bind(wxEVT_BUTTON, &CObjectPropSheet::OnApplyNow, this, wxID_APPLY);
   Bind(wxEVT_BUTTON, &CObjectPropSheet::OnCancel, this, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, &CObjectPropSheet::OnClose, this);
-  Bind(wxEVT_DESTROY, &CObjectPropSheet::OnDestroyed, this);
 }
 
-CObjectPropSheet::~CObjectPropSheet() { m_followTask.reset(); }
+CObjectPropSheet::~CObjectPropSheet() {
+  // Destroyed with the main window: the place is kept all the same (the
+  // window is still there while this destructor runs).
+  SavePlace();
+  m_followTask.reset();
+}
 
 void CObjectPropSheet::CreatePages(MapObject* object) {
   wxBookCtrlBase* book = GetBookCtrl();
@@ -168,6 +173,7 @@ void CObjectPropSheet::SetObject(MapObject* object) {
                                                   : static_cast<CObjectPropPage*>(none_);
   if (page) {
     m_pObject = object;
+    shownMap_ = MapOf(object);
     page->LoadFromObject(object);
     page->TransferDataToWindow();
     page->SetModified(false);
@@ -193,6 +199,7 @@ int CObjectPropSheet::QueryApplyChanges(bool refresh) {
   if (answer == kNo && refresh) {
     MapObject* shownObject = m_pObject;
     m_pObject = nullptr;
+    shownMap_ = nullptr;
     SetObject(shownObject);
   }
   return answer;
@@ -210,10 +217,13 @@ void CObjectPropSheet::ApplyChanges(MapObject* object) {
 void CObjectPropSheet::ForgetMapWindow(const SITE* map, wxWindow* frame) {
   if (frame && m_pFrame.get() == frame) m_pFrame = nullptr;
   refused_ = nullptr;  // never looked at again once its map may be gone
-  if (!map || !m_pObject || MapOf(m_pObject) != map) return;
+  // The shown object's map as it was when the object was shown: the object
+  // itself is not looked at, its map may be going.
+  if (!map || !m_pObject || shownMap_ != map) return;
   // The map goes: the sheet shows none, without asking (the map's save
   // prompt has asked already).
   m_pObject = nullptr;
+  shownMap_ = nullptr;
   if (general_) {
     general_->LoadFromObject(nullptr);
     general_->TransferDataToWindow();
@@ -249,11 +259,6 @@ void CObjectPropSheet::OnCancel(wxCommandEvent&) {
 void CObjectPropSheet::OnClose(wxCloseEvent&) {
   SavePlace();
   Destroy();
-}
-
-void CObjectPropSheet::OnDestroyed(wxWindowDestroyEvent& event) {
-  event.Skip();
-  if (event.GetEventObject() == this) SavePlace();
 }
 
 void CObjectPropSheet::SavePlace() {

@@ -80,6 +80,8 @@ class CObjectPropSheet : public wxPropertySheetDialog {
   void ForgetRefusedObject() { refused_ = nullptr; }
   // Lets go of the follow task now (before the idle list goes at exit).
   void DropFollowTask() { m_followTask.reset(); }
+  // Keeps the window's place in option 16, once.
+  void SavePlace();
 
  private:
   void ShowPage(CObjectPropPage* page);
@@ -87,8 +89,6 @@ class CObjectPropSheet : public wxPropertySheetDialog {
   void OnApplyNow(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
-  void OnDestroyed(wxWindowDestroyEvent& event);
-  void SavePlace();
 
   CSheetHost& host_;
   wxWeakRef<wxWindow> m_pFrame;  // the map window the shown object was taken in
@@ -96,6 +96,7 @@ class CObjectPropSheet : public wxPropertySheetDialog {
   CServiceGeneral* general_ = nullptr;  // pages: children of the book
   CObjectNone* none_ = nullptr;
   MapObject* m_pObject = nullptr;
+  const SITE* shownMap_ = nullptr;  // the map that holds m_pObject
   MapObject* refused_ = nullptr;
   wxButton* applyButton_ = nullptr;
   bool switching_ = false;

@@ -87,6 +87,11 @@ void TypeInto(wxTextCtrl* edit, const std::string& text) {
   } else {
     Type(text);
   }
+  // The keys come through the X server: the next focus change waits until
+  // they have reached this edit.
+  const wxString wanted = wxString::FromUTF8(text.c_str());
+  EXPECT_TRUE(UiWaitFor([&] { return edit->GetValue() == wanted; }))
+      << "typed \"" << text << "\", shown \"" << OnUi([&] { return edit->GetValue(); }) << "\"";
 }
 
 TEST(ExploreDialog, AtOpeningTheStoredChoicesShowAndTheirTextsCheckNothing) {
@@ -239,8 +244,14 @@ TEST(ExploreDialog, APageLimitAboveTheRecommendedOneIsAskedAbout) {
     auto* page = Control<wxTextCtrl>(dialog, exploredlg::kPageLimit);
     TypeInto(page, "600");
     ASSERT_TRUE(UiWaitFor([&] { return page->GetValue() == "600"; }));
-    ClickOn(Control<wxCheckBox>(dialog, exploredlg::kVerifyOtherSites));
-    TypeInto(Control<wxTextCtrl>(dialog, exploredlg::kLevelLimit), "3");
+    auto* verify = Control<wxCheckBox>(dialog, exploredlg::kVerifyOtherSites);
+    ClickOn(verify);
+    ASSERT_TRUE(UiWaitFor([&] { return verify->GetValue(); }));
+    auto* level = Control<wxTextCtrl>(dialog, exploredlg::kLevelLimit);
+    TypeInto(level, "3");
+    ASSERT_TRUE(UiWaitFor([&] {
+      return Control<wxCheckBox>(dialog, exploredlg::kLimitLevels)->GetValue();
+    })) << "the level text checked the box";
     ClickOn(dialog->FindWindow(wxID_OK));
     ASSERT_TRUE(WaitFor([&] { return !boxes.SeenBoxes().empty(); }));
     const auto seen = boxes.SeenBoxes();
@@ -285,8 +296,11 @@ void AnswerExplore(const std::string& pages, const std::string& levels) {
   TypeInto(page, pages);
   auto* level = Control<wxTextCtrl>(dialog, exploredlg::kLevelLimit);
   TypeInto(level, levels);
-  ASSERT_TRUE(UiWaitFor([&] { return page->GetValue() == pages && level->GetValue() == levels; }));
+  const bool typed =
+      UiWaitFor([&] { return page->GetValue() == pages && level->GetValue() == levels; });
   Screenshot(dialog, "explore");
+  ASSERT_TRUE(typed) << "page limit \"" << OnUi([&] { return page->GetValue(); }) << "\", level \""
+                     << OnUi([&] { return level->GetValue(); }) << "\"";
   PressKey(WXK_RETURN);  // OK is the default button
 }
 

@@ -7,9 +7,12 @@
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,15 +39,27 @@ namespace {
 using namespace dlgtest;
 
 // A menu command as a click on its menu item sends it, posted: the
-// command's modal dialog runs while the test goes on.
-void PostCommand(int command) {
-  Post([command] {
-    CMainFrame* frame = TheMainFrame();
-    wxCommandEvent event(wxEVT_MENU, WxIdOf(command));
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-  });
-}
+// command's modal dialog runs while the test goes on. Done() tells when
+// the command's handler has returned (a dialog may end a moment before).
+class PostedCommand {
+ public:
+  explicit PostedCommand(int command) : done_(std::make_shared<std::atomic<bool>>(false)) {
+    std::shared_ptr<std::atomic<bool>> done = done_;
+    Post([command, done] {
+      CMainFrame* frame = TheMainFrame();
+      wxCommandEvent event(wxEVT_MENU, WxIdOf(command));
+      event.SetEventObject(frame);
+      frame->ProcessWindowEvent(event);
+      *done = true;
+    });
+  }
+  bool WaitDone() { return WaitFor([this] { return done_->load(); }, std::chrono::seconds(120)); }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> done_;
+};
+
+void PostCommand(int command) { PostedCommand posted(command); }
 
 // The shown top-level window of class T, once it is on the screen.
 template <class T>
@@ -62,14 +77,15 @@ T* AwaitShown() {
   return found;
 }
 
-// Whether no modal dialog of the program is up.
+// Whether the program is back in its main loop: no modal dialog up, and
+// none whose loop is still ending (a command's handler has returned).
 bool NoDialogUp() {
   return UiWaitFor([] {
     for (wxWindow* window : wxTopLevelWindows) {
       auto* dialog = dynamic_cast<wxDialog*>(window);
       if (dialog && dialog->IsModal()) return false;
     }
-    return true;
+    return wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop();
   });
 }
 
@@ -183,12 +199,12 @@ TEST_F(MapCommands, ExploreFromHereOnTheObjectMenuExploresBelowTheSelectedPage) 
     SetOption(kOptLevelLimit, kOptText, std::string("1"));
     return 0;
   });
-  PostCommand(cmd::kExploreFromHere);
+  PostedCommand command(cmd::kExploreFromHere);
   CExploreDlg* ask = AwaitShown<CExploreDlg>();
   ASSERT_NE(ask, nullptr);
   ASSERT_TRUE(FocusOn(Control<wxTextCtrl>(ask, exploredlg::kPageLimit)));
   PressKey(WXK_RETURN);
-  ASSERT_TRUE(NoDialogUp());
+  ASSERT_TRUE(command.WaitDone());
   // One level below the page: its 3 children, nothing deeper and nothing
   // under the other pages of level 1.
   const auto found = OnUi([&] {
@@ -210,7 +226,7 @@ TEST_F(MapCommands, LabelsFromTheViewMenuAppliesToTheActiveMapWindow) {
   CFenwoldDoc* doc = doctest::NewMapOf(web.HomeUrl());
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(doctest::Enabled(cmd::kLabels));
-  PostCommand(cmd::kLabels);
+  PostedCommand command(cmd::kLabels);
   CLabelsDlg* dialog = AwaitShown<CLabelsDlg>();
   ASSERT_NE(dialog, nullptr);
   Screenshot(dialog, "labels");
@@ -221,7 +237,7 @@ TEST_F(MapCommands, LabelsFromTheViewMenuAppliesToTheActiveMapWindow) {
   PressKey('A', wxMOD_ALT);  // Apply
   EXPECT_TRUE(UiWaitFor([&] { return doc->Map()->LabelSet.bSameForAll == 1; }));
   PressKey(WXK_ESCAPE);
-  ASSERT_TRUE(NoDialogUp());
+  ASSERT_TRUE(command.WaitDone());
   EXPECT_EQ(OnUi([&] { return doc->Map()->LabelSet.bSameForAll; }), 1);
 }
 

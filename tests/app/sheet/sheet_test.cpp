@@ -150,18 +150,16 @@ struct MapWindow {
     windows.Add(window.get(), map.site.get());
   }
   ~MapWindow() { Close(); }
-  // What the map document does when it is emptied: the sheet lets go, the
-  // window goes, then the map.
+  // What the map document does when it is emptied, in one go as it does
+  // (no idle time between, when the sheet would follow the selection): the
+  // sheet lets go, the window goes, then the map.
   void Close() {
     if (!window) return;
     OnUi([&] {
       if (CObjectSheet* sheet = App().PropertySheet())
         sheet->ForgetMapWindow(map.site.get(), window->frame);
-      return 0;
-    });
-    windows_.Remove(window.get());
-    window.reset();
-    OnUi([&] {
+      windows_.Remove(window.get());
+      window.reset();
       map.site.reset();
       map.server.reset();
       return 0;

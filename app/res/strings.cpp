@@ -38,6 +38,7 @@ constexpr StringRow kStrings[] = {
      "Unable to load Default Display Settings. Missing or corrupt file \"%1\"."},
     {ids::kCannotLoadPublishDefaults,
      "Unable to load Default Publish Settings. Missing or corrupt file \"%1\"."},
+    {ids::kNewMapFailed, "\nnew SITE ctor failed in newmap"},
 };
 
 }  // namespace

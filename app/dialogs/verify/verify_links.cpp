@@ -1,0 +1,14 @@
+#include "dialogs/verify/verify_links.h"
+
+#include "dialogs/verify/verify_links_dlg.h"
+#include "dialogs/verify/verifying_links_dlg.h"
+
+bool RunVerifyLinks(SITE& map, wxWindow* parent) {
+  CVerifyLinksDlg options(parent);
+  CVerifyingLinksDlg verifying(map, parent);
+  if (options.ShowModal() != wxID_OK) return false;
+  verifying.offSite = options.offSite;
+  verifying.onSite = options.onSite;
+  verifying.ShowModal();
+  return true;
+}

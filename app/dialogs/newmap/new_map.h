@@ -7,3 +7,7 @@ class CNewMapDocument;
 class wxWindow;
 
 int RunNewMapDialog(int kind, CNewMapDocument& document, wxWindow* parent);
+
+// Makes the dialogs the map documents' new-map entry point (New Map, Map
+// from File, File New).
+void RegisterNewMapDialogs();

@@ -2,6 +2,7 @@
 
 #include "dialogs/verify/verify_links_dlg.h"
 #include "dialogs/verify/verifying_links_dlg.h"
+#include "document/map_dialogs.h"
 
 bool RunVerifyLinks(SITE& map, wxWindow* parent) {
   CVerifyLinksDlg options(parent);
@@ -11,4 +12,10 @@ bool RunVerifyLinks(SITE& map, wxWindow* parent) {
   verifying.onSite = options.onSite;
   verifying.ShowModal();
   return true;
+}
+
+void RegisterVerifyLinksDialogs() {
+  MapDialogs().verifyLinks = [](const MapCommandContext& context) {
+    return context.map != nullptr && RunVerifyLinks(*context.map, context.mainWindow);
+  };
 }

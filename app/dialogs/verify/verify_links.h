@@ -7,3 +7,6 @@ struct SITE;
 
 // True when the verification ran.
 bool RunVerifyLinks(SITE& map, wxWindow* parent);
+
+// Makes the dialogs the map views' Verify Links entry point.
+void RegisterVerifyLinksDialogs();

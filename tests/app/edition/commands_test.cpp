@@ -47,8 +47,7 @@ const Rule kRules[] = {
 };
 // Shown but not served (or their dialogs not there yet): disabled in every
 // state.
-const int kUnserved[] = {cmd::kFileNew, cmd::kNewMapFromUrl, cmd::kExplore,
-                         cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
+const int kUnserved[] = {cmd::kExplore, cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
                          cmd::kLoadQuillmarks, cmd::kProgramOptions};
 
 bool Enabled(int command) {

@@ -5,6 +5,7 @@
 // moves to in pane 0.
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -42,8 +43,8 @@ Lines Join(std::initializer_list<Lines> parts) {
 Lines FrameMenus(int edition) {
   const Lines file02 = {"&File",
                         "  &New >",
-                        "    Map from &URL... [off]",
-                        "    Map from &File... [off]",
+                        "    Map from &URL...",
+                        "    Map from &File...",
                         "  &Open...\tCtrl+O",
                         "  ----",
                         "  Recent File [off]",
@@ -54,7 +55,7 @@ Lines FrameMenus(int edition) {
   switch (edition) {
     case 1:
       return {"&File",
-              "  &New Map...\tCtrl+N [off]",
+              "  &New Map...\tCtrl+N",
               "  &Open...\tCtrl+O",
               "  ----",
               "  Recent File [off]",
@@ -205,6 +206,21 @@ std::vector<int> CommandsOfKey(const Key& key) {
   const int code = key.keyCode >= 'A' && key.keyCode <= 'Z' ? key.keyCode - 'A' + 'a' : key.keyCode;
   PressKey(code, Modifiers(key.flags));
   WaitFor([&] { return OnUi([&] { return !trace->seen.empty(); }); }, std::chrono::seconds(5));
+  // A command whose dialog opened (New Map): the dialog is cancelled.
+  OnUi([] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    }
+    return 0;
+  });
+  UiWaitFor([] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog && dialog->IsModal()) return false;
+    }
+    return true;
+  });
   std::vector<int> seen = OnUi([&] {
     std::vector<int> copy = trace->seen;
     trace.reset();  // unhooked on the user-interface thread

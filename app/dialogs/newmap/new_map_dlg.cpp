@@ -101,9 +101,12 @@ void CNewMapDlg::OnOK(wxCommandEvent&) {
       const std::string address = url.utf8_string();
       const std::string root = rootPath.utf8_string();
       map = std::make_unique<SITE>(
-          address.c_str(), nullptr, static_cast<uint8_t>(keepCopies),
-          root.empty() ? nullptr : root.c_str(), static_cast<uint8_t>(obeyRobots ? 0 : 1), 0,
-          static_cast<uint8_t>(GetOption(kOptOpenDefaultVistrel, kOptInt).number != 0));
+          WebSiteStart(address.c_str())
+              .KeepCopies(static_cast<uint8_t>(keepCopies != 0))
+              .RootPath(root.empty() ? nullptr : root.c_str())
+              .IgnoreRobots(static_cast<uint8_t>(obeyRobots ? 0 : 1))
+              .TryPublishedMap(
+                  static_cast<uint8_t>(GetOption(kOptOpenDefaultVistrel, kOptInt).number != 0)));
     } catch (const std::bad_alloc&) {
     }
     if (map) server.reset(map->Server);

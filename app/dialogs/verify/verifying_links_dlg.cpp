@@ -56,8 +56,9 @@ void CVerifyingLinksDlg::RunVerification() {
   {
     descriptor_.continueFlag = 1;
     CBusyState busy(&descriptor_);
-    map_.VerifyLinks(static_cast<uint8_t>(offSite), static_cast<uint8_t>(onSite),
-                     &CVerifyingLinksDlg::VerifyProgress, this, 0);
+    const VerifyFlags links =
+        VerifyFlags().With(Verify::kOffSite, offSite != 0).With(Verify::kOnSite, onSite != 0);
+    map_.VerifyLinks(links, &CVerifyingLinksDlg::VerifyProgress, this);
   }
   running_ = false;
   EndModal(wxID_OK);

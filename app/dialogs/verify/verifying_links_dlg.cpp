@@ -1,12 +1,22 @@
 #include "dialogs/verify/verifying_links_dlg.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "core/busy_state.h"
 #include "dialogs/dialog_buttons.h"
 #include "model/site.h"
+
+namespace {
+
+// How often the count reaches the screen and the toolkit's idle-time work
+// runs: links are walked far faster than a screen can show them.
+constexpr std::chrono::milliseconds kPace{50};
+
+}  // namespace
 
 CVerifyingLinksDlg::CVerifyingLinksDlg(SITE& map, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Verifying Links..."),
@@ -82,9 +92,23 @@ void CVerifyingLinksDlg::OnClose(wxCloseEvent& event) {
   OnCancel();
 }
 
+void CVerifyingLinksDlg::Pump() {
+  // Every call takes the events that wait (input, painting, the fetch
+  // layer's); the toolkit's idle-time work comes with the busy state's full
+  // pump, at most every kPace.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - fullPump_ >= kPace) {
+    fullPump_ = now;
+    CBusyState::DefaultPump(&descriptor_);
+  } else if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+    if (loop->Pending() || (wxTheApp && wxTheApp->HasPendingEvents()))
+      loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_CLIPBOARD);
+  }
+}
+
 int CVerifyingLinksDlg::VerifyingPump(PumpDescriptor* descriptor) {
-  CBusyState::DefaultPump(descriptor);
   auto* dialog = static_cast<CVerifyingLinksDlg*>(descriptor->context);
+  dialog->Pump();
   if (descriptor->continueFlag == 0) dialog->OnCancel();
   if (!dialog->cancelButton_->IsEnabled()) descriptor->continueFlag = 0;
   return 1;
@@ -93,7 +117,13 @@ int CVerifyingLinksDlg::VerifyingPump(PumpDescriptor* descriptor) {
 int CVerifyingLinksDlg::VerifyProgress(void* context, int state, uint32_t done, uint32_t) {
   auto* dialog = static_cast<CVerifyingLinksDlg*>(context);
   dialog->countText_ = wxString::Format("%u", done);
-  dialog->TransferDataToWindow();
+  // The count reaches its control at the pace a screen shows it, and at
+  // the end.
+  const auto now = std::chrono::steady_clock::now();
+  if (state != kProgressWorking || now - dialog->countShown_ >= kPace) {
+    dialog->countShown_ = now;
+    dialog->TransferDataToWindow();
+  }
   int answer = 0;
   if (state == kProgressWorking) answer = dialog->cancelButton_->IsEnabled() ? 2 : kProgressStop;
   VerifyingPump(&dialog->descriptor_);

@@ -11,6 +11,7 @@
 // dialog closes itself when the engine returns.
 #include <wx/dialog.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "fetch/http_fetch.h"
@@ -47,6 +48,9 @@ class CVerifyingLinksDlg : public wxDialog {
   void OnInitDialog(wxInitDialogEvent& event);
   void RunVerification();
   void OnCancel();
+  // The dialog's pump: the busy state's, and between two of them the
+  // events that wait.
+  void Pump();
   void OnCharHook(wxKeyEvent& event);
   void OnClose(wxCloseEvent& event);
 
@@ -55,5 +59,7 @@ class CVerifyingLinksDlg : public wxDialog {
   wxStaticText* countControl_ = nullptr;
   wxString countText_;
   PumpDescriptor descriptor_;
+  std::chrono::steady_clock::time_point countShown_{};
+  std::chrono::steady_clock::time_point fullPump_{};
   bool running_ = false;
 };

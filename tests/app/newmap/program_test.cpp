@@ -76,11 +76,14 @@ CFenwoldDoc* WaitForNewMapWindow() {
   return made ? doctest::ActiveDoc() : nullptr;
 }
 
+// No map window, document or new-map dialog, and nothing busy (a window
+// made for a document that was not made goes at the next idle time).
 bool NothingLeft() {
-  return doctest::MapWindowCount() == 0 && doctest::Documents().empty() &&
-         !DialogShown("New Map") && !DialogShown("Creating Map...") &&
-         !DialogShown("Create Map") &&
-         OnUi([] { return !CBusyState::Active() && TheMainFrame()->IsEnabled(); });
+  return UiWaitFor([] {
+    return doctest::MapWindowCount() == 0 && doctest::Documents().empty() &&
+           !DialogShown("New Map") && !DialogShown("Creating Map...") &&
+           !DialogShown("Create Map") && !CBusyState::Active() && TheMainFrame()->IsEnabled();
+  });
 }
 
 // Setting 9 and setting 30 as the test found them, put back at the end.

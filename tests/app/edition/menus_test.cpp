@@ -15,6 +15,7 @@
 
 #include "edition_fixture.h"
 #include "frame/main_frame.h"
+#include "frame/mdi_client.h"
 #include "gui_app.h"
 #include "x_server.h"
 #include "res/commands.h"
@@ -204,6 +205,7 @@ std::vector<int> CommandsOfKey(const Key& key) {
   auto trace = OnUi([] { return std::make_shared<CommandTrace>(); });
   // Letters go as lower case: an upper-case letter would add Shift.
   const int code = key.keyCode >= 'A' && key.keyCode <= 'Z' ? key.keyCode - 'A' + 'a' : key.keyCode;
+  const int windows = OnUi([] { return TheMainFrame()->MdiClient()->CountChildFrames(); });
   PressKey(code, Modifiers(key.flags));
   WaitFor([&] { return OnUi([&] { return !trace->seen.empty(); }); }, std::chrono::seconds(5));
   // A command whose dialog opened (New Map): the dialog is cancelled.
@@ -214,12 +216,13 @@ std::vector<int> CommandsOfKey(const Key& key) {
     }
     return 0;
   });
-  UiWaitFor([] {
+  UiWaitFor([windows] {
     for (wxWindow* window : wxTopLevelWindows) {
       auto* dialog = dynamic_cast<wxDialog*>(window);
       if (dialog && dialog->IsModal()) return false;
     }
-    return true;
+    // The window of a new map that was not made goes at the next idle time.
+    return TheMainFrame()->MdiClient()->CountChildFrames() == windows;
   });
   std::vector<int> seen = OnUi([&] {
     std::vector<int> copy = trace->seen;

@@ -101,9 +101,11 @@ TEST_F(VerifyLinksCommand, TurnsTheTargetOfTheRemovedPageRedInTheMapWindow) {
   wxDialog* options = WaitForDialog("Verify Links");
   ASSERT_TRUE(options);
   Tap("Return");  // Verify
-  ASSERT_TRUE(UiWaitFor([] {
+  // Done when the dialogs are gone and the tree shows what was found (the
+  // two dialogs leave a moment between them with neither shown).
+  ASSERT_TRUE(UiWaitFor([tree] {
     return !DialogShown("Verify Links") && !DialogShown("Verifying Links...") &&
-           !CBusyState::Active();
+           !CBusyState::Active() && !RedRows(tree).empty();
   }));
   const std::vector<std::string> red = RedRows(tree);
   ASSERT_EQ(red.size(), 1u) << "only the page that is gone";

@@ -5,7 +5,9 @@
 // moves to in pane 0.
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -221,8 +223,10 @@ std::vector<int> CommandsOfKey(const Key& key) {
       auto* dialog = dynamic_cast<wxDialog*>(window);
       if (dialog && dialog->IsModal()) return false;
     }
-    // The window of a new map that was not made goes at the next idle time.
-    return TheMainFrame()->MdiClient()->CountChildFrames() == windows;
+    // The command has returned, and the window of a new map that was not
+    // made has gone (at the next idle time).
+    return wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop() &&
+           TheMainFrame()->MdiClient()->CountChildFrames() == windows;
   });
   std::vector<int> seen = OnUi([&] {
     std::vector<int> copy = trace->seen;

@@ -3,7 +3,9 @@
 // map window's Verify Links item (editions 0 and 2, on the Vistrel menu)
 // opens the Verify Links dialog; a cancelled dialog leaves no window.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/evtloop.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 
@@ -56,7 +58,10 @@ void SeeAndCancel(const wxString& title, const std::string& shot) {
     ShownDialog(title)->EndModal(wxID_CANCEL);
     return 0;
   });
-  EXPECT_TRUE(UiWaitFor([&] { return ShownDialog(title) == nullptr; }));
+  // Until the command that opened it has returned (its loop is gone).
+  EXPECT_TRUE(UiWaitFor([&] {
+    return ShownDialog(title) == nullptr && wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop();
+  }));
 }
 
 int MapWindows() { return OnUi([] { return TheMainFrame()->MdiClient()->CountChildFrames(); }); }

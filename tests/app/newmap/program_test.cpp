@@ -3,7 +3,9 @@
 // for every map made, none for a dialog cancelled or a construction given
 // up; the commands enabled while nothing is busy.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
+#include <wx/evtloop.h>
 #include <wx/dialog.h>
 
 #include <chrono>
@@ -65,13 +67,17 @@ size_t RequestsFor(const HttpTestServer& server, const std::string& target) {
   return count;
 }
 
+// Whether the command that ran a modal dialog has returned: no dialog's
+// loop runs any more (UI thread).
+bool CommandReturned() { return wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop(); }
+
 // Waits until the new-map dialogs are gone and the active map window has
 // its map; that window's document, or null.
 CFenwoldDoc* WaitForNewMapWindow() {
   const bool made = UiWaitFor([] {
     CFenwoldDoc* doc = ActiveFenwoldDoc();
     return !DialogShown("New Map") && !DialogShown("Create Map") && !CBusyState::Active() &&
-           doc && doc->Map();
+           doc && doc->Map() && CommandReturned();
   });
   return made ? doctest::ActiveDoc() : nullptr;
 }
@@ -82,7 +88,8 @@ bool NothingLeft() {
   return UiWaitFor([] {
     return doctest::MapWindowCount() == 0 && doctest::Documents().empty() &&
            !DialogShown("New Map") && !DialogShown("Creating Map...") &&
-           !DialogShown("Create Map") && !CBusyState::Active() && TheMainFrame()->IsEnabled();
+           !DialogShown("Create Map") && !CBusyState::Active() && TheMainFrame()->IsEnabled() &&
+           CommandReturned();
   });
 }
 

@@ -3,7 +3,9 @@
 // the target that is gone now shows red; enabled only with a map window and
 // while nothing is busy.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,7 +107,8 @@ TEST_F(VerifyLinksCommand, TurnsTheTargetOfTheRemovedPageRedInTheMapWindow) {
   // two dialogs leave a moment between them with neither shown).
   ASSERT_TRUE(UiWaitFor([tree] {
     return !DialogShown("Verify Links") && !DialogShown("Verifying Links...") &&
-           !CBusyState::Active() && !RedRows(tree).empty();
+           !CBusyState::Active() && !RedRows(tree).empty() &&
+           wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop();
   }));
   const std::vector<std::string> red = RedRows(tree);
   ASSERT_EQ(red.size(), 1u) << "only the page that is gone";

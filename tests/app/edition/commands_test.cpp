@@ -43,12 +43,12 @@ struct Rule {
 // window and while busy.
 const Rule kRules[] = {
     {cmd::kStatistics, true}, {cmd::kProperties, true}, {cmd::kCompareUpdate, true},
-    {cmd::kCloseAll, true},   {cmd::kExport, true},     {cmd::kExplore, true},
+    {cmd::kCloseAll, true},   {cmd::kExport, true},     {cmd::kSearch, true},
+    {cmd::kExplore, true},
 };
 // Shown but not served (or their dialogs not there yet): disabled in every
 // state.
-const int kUnserved[] = {cmd::kFileNew, cmd::kNewMapFromUrl,
-                         cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
+const int kUnserved[] = {cmd::kHelpContents, cmd::kCascade,
                          cmd::kLoadQuillmarks, cmd::kProgramOptions};
 
 bool Enabled(int command) {

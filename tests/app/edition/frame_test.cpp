@@ -55,11 +55,15 @@ TEST(Frame, ARightClickOnTheEmptyClientAreaOpensTheFileMenusItems) {
 }
 
 TEST(Frame, TheMenuMapKeepsTheFirstSubmenuOfEachTextAndScansABarOnce) {
-  // The frame's own bar is scanned at the first idle time, after the Object
-  // popup (a loaded machine may not have had one yet).
-  ASSERT_TRUE(UiWaitFor([] { return CMenuMapTask::ScannedCount() >= 1; }));
+  // The scans run at idle time; a test that starts early waits for them.
+  ASSERT_TRUE(UiWaitFor([] {
+    return CMenuMapTask::ScannedCount() >= 1 && CMenuMapTask::FindSubmenu("&File") != nullptr &&
+           CMenuMapTask::FindSubmenu("&Object") != nullptr;
+  })) << "the idle-time menu scans never ran";
   OnUi([] {
     CMainFrame* frame = TheMainFrame();
+    // The frame's own bar was scanned at idle time, after the Object popup.
+    EXPECT_GE(CMenuMapTask::ScannedCount(), 1u);
     EXPECT_EQ(CMenuMapTask::FindSubmenu("&File"), frame->GetMenuBar()->GetMenu(0));
     wxMenu* object = CMenuMapTask::FindSubmenu("&Object");
     ASSERT_NE(object, nullptr);

@@ -210,6 +210,14 @@ void ClickItemOf(CMapTreeCtrl* tree, MapObject* entryObject) {
   const int ms = OnUi([] { return wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC); });
   const auto due = lastClick + std::chrono::milliseconds((ms > 0 ? ms : 400) + 100);
   WaitFor([&] { return std::chrono::steady_clock::now() >= due; });
+  // A window just made or brought to the front is shown and sized first.
+  EXPECT_TRUE(UiWaitFor([&] {
+    const NodeItem item = ItemOfEntry(tree, entryObject);
+    if (!item || !tree->IsShownOnScreen()) return false;
+    tree->EnsureVisible(item);
+    const wxRect label = tree->LabelRect(item);
+    return wxRect(tree->GetClientSize()).Contains(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+  })) << "the item does not show";
   const wxPoint point = OnUi([&] {
     const NodeItem item = ItemOfEntry(tree, entryObject);
     EXPECT_NE(item, 0u) << "no item shows the object";
@@ -220,6 +228,12 @@ void ClickItemOf(CMapTreeCtrl* tree, MapObject* entryObject) {
   });
   ClickAt(point);
   lastClick = std::chrono::steady_clock::now();
+  // The click has arrived when its item is the selected one.
+  EXPECT_TRUE(UiWaitFor([&] {
+    const NodeItem selected = tree->GetFirstSelected();
+    const CNodeItemRecord* record = selected ? tree->GetItemData(selected) : nullptr;
+    return record && record->EntryObject == entryObject;
+  })) << "the click did not select the item";
   OnUi([] { return 0; });
 }
 

@@ -22,6 +22,7 @@
 #include "model/site.h"
 #include "res/commands.h"
 #include "tree/map_tree_ctrl.h"
+#include "tunings.h"
 
 namespace doctest {
 
@@ -61,8 +62,8 @@ std::chrono::steady_clock::time_point lastClick;
 
 CFenwoldDoc* NewMapOf(const std::string& url, bool tryPublished) {
   CFenwoldDoc* doc = OnUi([&] {
-    auto site = std::make_unique<SITE>(url.c_str(), nullptr, 0, nullptr, 0, 0,
-                                       static_cast<uint8_t>(tryPublished ? 1 : 0));
+    auto site = std::make_unique<SITE>(
+        WebSiteStart(url.c_str()).TryPublishedMap(static_cast<uint8_t>(tryPublished ? 1 : 0)));
     std::unique_ptr<SERVER> server(site->Server);
     const wxString title = wxString::FromUTF8(server && server->ServerDomain ? server->ServerDomain : "");
     return NewMapWindow(std::move(server), std::move(site), title);
@@ -251,7 +252,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 void SetWriteLimit(long long bytes) {
   OnUi([bytes] {
-    SetRecordFileWriteLimitForTesting(bytes);
+    // A restart with the limit: the engine keeps no tuning hooks of its own.
+    TheApp()->EngineRun().Restart(WriteLimitOf(bytes));
     return 0;
   });
 }

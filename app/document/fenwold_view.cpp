@@ -391,6 +391,9 @@ void CFenwoldView::OnMakeMainRoute() {
   LINK::MakeMainRoute(link);
   tree->RevealObject(link->Referenced);
   RefreshTree();
+  // The refresh replaces the link's item, which the reveal had selected, by
+  // the target's own item under its new parent: that one is selected now.
+  tree->RevealObject(link->Referenced);
 }
 
 void CFenwoldView::OnHideObject() {
@@ -406,12 +409,15 @@ void CFenwoldView::OnHideObject() {
 
 wxPrintout* CFenwoldView::OnCreatePrintout() {
   wxDocument* doc = GetDocument();
-  return new CMapPrintout(tree_.get(), doc ? doc->GetUserReadableName() : wxString());
+  auto* printout = new CMapPrintout(tree_.get(), doc ? doc->GetUserReadableName() : wxString());
+  printout->SetPaper(SharedPrintData());
+  return printout;
 }
 
 bool CFenwoldView::Print(bool prompt, wxPrintData* data) {
   if (!tree_) return false;
   std::unique_ptr<wxPrintout> printout(OnCreatePrintout());
+  if (data) static_cast<CMapPrintout*>(printout.get())->SetPaper(*data);
   wxPrintDialogData dialogData(data ? *data : SharedPrintData());
   wxPrinter printer(&dialogData);
   const bool printed = printer.Print(GetFrame(), printout.get(), prompt);

@@ -381,6 +381,12 @@ TEST_F(MapView, CtrlHHidesTheItemAndClosingAsksToSave) {
   EXPECT_EQ(after.size(), before.size() - 1);
   EXPECT_EQ(std::count(after.begin(), after.end(), "  About"), 0);
   EXPECT_TRUE(OnUi([&] { return doc->IsModified(); }));
+  // The tab shows the title as it is, modified or not.
+  OnUi([&] {
+    doc->Modify(true);  // as wx's own commands mark a document
+    EXPECT_EQ(doc->FirstMapView()->GetFrame()->GetLabel(), doc->GetTitle());
+    return 0;
+  });
   Shot("hidden");
 
   MessageBoxAnswers boxes(wxID_NO);

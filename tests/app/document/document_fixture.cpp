@@ -1,5 +1,6 @@
 #include "document_fixture.h"
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/settings.h>
 
@@ -48,11 +49,30 @@ ServedSite& Site() {
 
 namespace {
 
-void WaitUntilActive(CFenwoldDoc* doc) {
+// Waits until the map window of `doc` is the active one, its tree shown,
+// and stays so while the events pending at that time (GTK's tab switches
+// come late on a loaded machine) are handled; with `activate` it is
+// activated again whenever another one took over.
+void WaitUntilActive(CFenwoldDoc* doc, bool activate = false) {
   if (!doc) return;
-  EXPECT_TRUE(UiWaitFor([doc] {
+  auto active = [doc, activate] {
     CFenwoldView* view = doc->FirstMapView();
-    return view && TheMainFrame()->GetActiveChild() == view->GetFrame();
+    auto* frame = view ? dynamic_cast<wxMDIChildFrame*>(view->GetFrame()) : nullptr;
+    if (!frame) return false;
+    if (TheMainFrame()->GetActiveChild() != frame) {
+      if (activate) frame->Activate();
+      return false;
+    }
+    return view->Tree() && view->Tree()->IsShownOnScreen();
+  };
+  EXPECT_TRUE(UiWaitFor([&] {
+    if (!active()) return false;
+    // Still so once what is pending now has run.
+    for (int i = 0; i < 3; ++i) {
+      wxTheApp->ProcessPendingEvents();
+      for (int n = 0; n < 100 && wxTheApp->Pending(); ++n) wxTheApp->Dispatch();
+    }
+    return active();
   })) << "the map window did not become the active one";
 }
 
@@ -157,7 +177,7 @@ void Activate(CFenwoldDoc* doc) {
     if (auto* frame = dynamic_cast<wxMDIChildFrame*>(doc->FirstMapView()->GetFrame())) frame->Activate();
     return 0;
   });
-  WaitUntilActive(doc);
+  WaitUntilActive(doc, true);
 }
 
 std::vector<std::string> Rows(CMapTreeCtrl* tree) {

@@ -238,8 +238,12 @@ TEST_F(DocumentResults, TwoMapsOfOneSiteEachKeepTheirOwnResultsWindow) {
     EXPECT_TRUE(OnUi([&] { return results->FirstMapView()->IsResultsView(); }));
     Activate(results);
     // A page is the current object: the object commands would serve it.
-    ClickItemOf(TreeOf(results), OnUi([&] { return TreeOf(results)->GetItemData(
-                                                 TreeOf(results)->ItemAtRow(0))->EntryObject; }));
+    OnUi([&] {
+      CMapTreeCtrl* tree = results->FirstMapView()->Tree();
+      results->SendHint(13, tree->GetItemData(tree->ItemAtRow(0))->EntryObject);
+      return 0;
+    });
+    ASSERT_NE(OnUi([&] { return results->FirstMapView()->CurrentObject(); }), nullptr);
     for (int command : kMapCommands) EXPECT_FALSE(Enabled(command)) << command;
     for (int command : kObjectCommands) EXPECT_FALSE(Enabled(command)) << command;
     EXPECT_TRUE(Enabled(cmd::kSearch));

@@ -336,19 +336,20 @@ void CFenwoldView::BindCommands() {
     return currentLink_ && !Busy() && !IsResultsView() && currentLink_->Referenced &&
            currentLink_->Referenced->SetMainRoute(currentLink_, true) == 0;
   });
-  enable(cmd::kHideObject, [] {
+  // The rest, and hiding, also wait while busy (the busy gate would refuse
+  // them anyway).
+  const auto notBusy = [this] { return !Busy(); };
+  enable(cmd::kHideObject, [notBusy] {
     MapObject* selected = GetSelectedMapObject();
-    return selected && selected->ParentPage;
+    return selected && selected->ParentPage && notBusy();
   });
-  // The rest have no rule of their own: enabled with a map (and their dialog).
-  const auto always = [] { return true; };
   for (int helper = cmd::kLaunchHelper0; helper <= cmd::kLaunchHelper9; ++helper)
-    enable(helper, always);
-  enable(cmd::kLabels, [&dialogs] { return static_cast<bool>(dialogs.labels); });
-  enable(cmd::kDisplayOptions, [&dialogs] { return static_cast<bool>(dialogs.displayOptions); });
-  enable(cmd::kSearch, [&dialogs] { return static_cast<bool>(dialogs.searchDialog); });
-  enable(cmd::kPrint, always);
-  enable(cmd::kPrintPreview, always);
+    enable(helper, notBusy);
+  enable(cmd::kLabels, [notBusy, &dialogs] { return notBusy() && dialogs.labels; });
+  enable(cmd::kDisplayOptions, [notBusy, &dialogs] { return notBusy() && dialogs.displayOptions; });
+  enable(cmd::kSearch, [notBusy, &dialogs] { return notBusy() && dialogs.searchDialog; });
+  enable(cmd::kPrint, notBusy);
+  enable(cmd::kPrintPreview, notBusy);
 }
 
 void CFenwoldView::OnLaunch(int helper) {

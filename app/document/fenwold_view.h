@@ -34,9 +34,9 @@
 //   Go to Main Route: a current link, no results view, not busy
 //   Make Main Route: as Go to Main Route, and the link's target can take
 //     it as its main route (SetMainRoute's test answers 0)
-//   hide object: the selected object of the active view has a parent page
-//   Launch, Labels, Display Options, Search, Print, Print Preview: no rule
-//     of their own
+//   hide object: the selected object of the active view has a parent page,
+//     not busy
+//   Launch, Labels, Display Options, Search, Print, Print Preview: not busy
 // Commands whose dialog is not registered (map_dialogs.h) stay disabled.
 //
 // Focus: when its window is activated the process-wide current object of

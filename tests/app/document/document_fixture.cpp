@@ -65,14 +65,19 @@ void WaitUntilActive(CFenwoldDoc* doc, bool activate = false) {
     }
     return view->Tree() && view->Tree()->IsShownOnScreen();
   };
+  // Active for a tenth of a second on end, with what was pending run.
+  auto since = std::chrono::steady_clock::now();
+  bool was = false;
   EXPECT_TRUE(UiWaitFor([&] {
-    if (!active()) return false;
-    // Still so once what is pending now has run.
     for (int i = 0; i < 3; ++i) {
       wxTheApp->ProcessPendingEvents();
       for (int n = 0; n < 100 && wxTheApp->Pending(); ++n) wxTheApp->Dispatch();
     }
-    return active();
+    const bool is = active();
+    const auto now = std::chrono::steady_clock::now();
+    if (is && !was) since = now;
+    was = is;
+    return is && now - since >= std::chrono::milliseconds(100);
   })) << "the map window did not become the active one";
 }
 
@@ -307,6 +312,20 @@ int LaunchRecorder::LaunchHelper(MapObject* object, HelperLaunchRecord&) {
 std::vector<std::pair<MapObject*, int>> LaunchRecorder::Launches() const {
   std::lock_guard<std::mutex> guard(mutex_);
   return launches_;
+}
+
+KeptDialogEntries::KeptDialogEntries() {
+  OnUi([this] {
+    saved_ = MapDialogs();
+    return 0;
+  });
+}
+
+KeptDialogEntries::~KeptDialogEntries() {
+  OnUi([this] {
+    MapDialogs() = saved_;
+    return 0;
+  });
 }
 
 void Shot(const std::string& name) {

@@ -106,12 +106,16 @@ TEST_F(MapPrinting, EveryPageOfTheLayoutIsPrintedWithTheLabelsInTreeOrder) {
     std::istringstream lines(postScript);
     for (std::string line; std::getline(lines, line);) pageLines += line.rfind("%%Page:", 0) == 0;
     EXPECT_EQ(pageLines, printed.layoutPages);
-    if (c.children == 0) EXPECT_EQ(pageLines, 1);
+    if (c.children == 0) {
+      EXPECT_EQ(pageLines, 1);
+    }
     if (c.children > 0 && c.paper == wxPAPER_A4) {
       EXPECT_GT(pageLines, 1);
       pagesOnA4 = pageLines;
     }
-    if (c.paper == wxPAPER_A5) EXPECT_GT(pageLines, pagesOnA4);
+    if (c.paper == wxPAPER_A5) {
+      EXPECT_GT(pageLines, pagesOnA4);
+    }
     // Every label, each after the one above it.
     size_t at = 0;
     for (const std::string& row : rows) {

@@ -52,12 +52,6 @@ class SearchStandIn {
       return 0;
     });
   }
-  ~SearchStandIn() {
-    OnUi([] {
-      MapDialogs().searchDialog = nullptr;
-      return 0;
-    });
-  }
   void Queue(std::optional<Finder> answer) {
     OnUi([&] {
       answers_.push_back(std::move(answer));
@@ -80,6 +74,7 @@ class SearchStandIn {
   static std::unique_ptr<ObjectList> Nothing(SITE&) { return std::make_unique<ObjectList>(); }
 
  private:
+  KeptDialogEntries kept_;  // declared first: the program's entries come back last
   std::deque<std::optional<Finder>> answers_;
   int runs_ = 0;
   std::vector<SITE*> maps_;
@@ -205,14 +200,9 @@ class IdleDialogs {
       return 0;
     });
   }
-  ~IdleDialogs() {
-    OnUi([] {
-      MapDialogs().publish = nullptr;
-      MapDialogs().explore = nullptr;
-      MapDialogs().exploreFromHere = nullptr;
-      return 0;
-    });
-  }
+
+ private:
+  KeptDialogEntries kept_;
 };
 
 TEST_F(DocumentResults, TwoMapsOfOneSiteEachKeepTheirOwnResultsWindow) {
@@ -251,6 +241,7 @@ TEST_F(DocumentResults, TwoMapsOfOneSiteEachKeepTheirOwnResultsWindow) {
   EXPECT_EQ(OnUi([&] { return firstResults->SourceDocument(); }), first);
   EXPECT_EQ(OnUi([&] { return secondResults->SourceDocument(); }), second);
   Activate(second);
+  ASSERT_EQ(ActiveDoc(), second);
   for (int command : kMapCommands) EXPECT_TRUE(Enabled(command)) << command;
   // The first map's search again: its own window comes to the front.
   Activate(first);

@@ -210,19 +210,9 @@ class IdleDialogs {
       return 0;
     });
   }
-  ~IdleDialogs() {
-    OnUi([] {
-      MapDialogEntries& d = MapDialogs();
-      d.publish = nullptr;
-      d.explore = nullptr;
-      d.exploreFromHere = nullptr;
-      d.verifyLinks = nullptr;
-      d.labels = nullptr;
-      d.displayOptions = nullptr;
-      d.searchDialog = nullptr;
-      return 0;
-    });
-  }
+
+ private:
+  KeptDialogEntries kept_;
 };
 
 // A small map: home, a, b; c under a; b links c (c could hang under b) and
@@ -269,7 +259,14 @@ TEST_F(MapView, TheEnablingTableOverBusyKindLinkAndParentPage) {
 
   // Without their dialogs the dialog commands stay disabled.
   Hint(doc, hint::kSetCurrent, m.a);
-  for (int command : kDialogCommands) EXPECT_FALSE(Enabled(command)) << command;
+  {
+    KeptDialogEntries kept;
+    OnUi([] {
+      MapDialogs() = MapDialogEntries();
+      return 0;
+    });
+    for (int command : kDialogCommands) EXPECT_FALSE(Enabled(command)) << command;
+  }
   IdleDialogs dialogs;
 
   // The current object is also what the active view has selected.
@@ -309,13 +306,15 @@ TEST_F(MapView, TheEnablingTableOverBusyKindLinkAndParentPage) {
                         cmd::kLaunchHelper9, cmd::kPrint, cmd::kPrintPreview})
       EXPECT_TRUE(Enabled(command)) << command;
 
-    // Busy: every command whose rule says so is disabled.
+    // Busy: every command of the view is disabled.
     OnUi([&] {
       CBusyState busy(true);
       auto enabled = [](int command) { return IsCommandEnabled(TheMainFrame(), command); };
       for (int command : kMapCommands) EXPECT_FALSE(enabled(command)) << command;
       for (int command : kPageCommands) EXPECT_FALSE(enabled(command)) << command;
-      for (int command : {cmd::kGotoMainRoute, cmd::kMakeMainRoute, cmd::kVerifyLinks})
+      for (int command : {cmd::kGotoMainRoute, cmd::kMakeMainRoute, cmd::kVerifyLinks, cmd::kHideObject,
+                          cmd::kLabels, cmd::kDisplayOptions, cmd::kSearch, cmd::kLaunchHelper0,
+                          cmd::kLaunchHelper9, cmd::kPrint, cmd::kPrintPreview})
         EXPECT_FALSE(enabled(command)) << command;
       return 0;
     });

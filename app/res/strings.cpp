@@ -20,6 +20,23 @@ constexpr StringRow kStrings[] = {
     {ids::kTreeWindowFullCaption, "ERROR"},
     {ids::kTreeNoRoute, "Can't find object LINK points to!"},
     {ids::kTreeNoRouteCaption, "Orvale"},
+    {ids::kUnknownProgram, "<unknown>"},
+    {ids::kCaptionFullUrl, "Full URL"},
+    {ids::kCaptionLocalPath, "Local Path"},
+    {ids::kCaptionSourcePath, "Source Path"},
+    {ids::kCaptionLocalPathUrl, "Local Path URL / Full URL"},
+    {ids::kNoSourcePath,
+     "There is no source path specified for the selected object.\nThe application \"%s\" will "
+     "not be launched."},
+    {ids::kNoLocalCopy,
+     "The application is unable to access the selected object for copying to the local hard "
+     "disk.\nThe application \"%s\" will not be launched."},
+    {ids::kBrowserConfiguration, "Browser Configuration"},
+    {ids::kProgramsFilter, "Programs (*.exe)|*.exe|All Files (*.*)|*.*||"},
+    {ids::kProgramsExtension, ".exe"},
+    {ids::kOpenApplication, "Open Application"},
+    {ids::kOpenInFormat, "&Open in %s"},
+    {ids::kCannotStartFormat, "The application \"%s\" could not be started."},
 };
 
 }  // namespace

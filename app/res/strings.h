@@ -15,6 +15,20 @@ constexpr int kTreeWindowFull = 1101;       // "Window Full -- Too Many Nodes"
 constexpr int kTreeWindowFullCaption = 1102;  // "ERROR"
 constexpr int kTreeNoRoute = 1103;          // "Can't find object LINK points to!"
 constexpr int kTreeNoRouteCaption = 1104;   // "Orvale"
+// The launcher, the helper applications and the program options.
+constexpr int kUnknownProgram = 133;        // "<unknown>"
+constexpr int kCaptionFullUrl = 204;        // the captions the variable names come from
+constexpr int kCaptionLocalPath = 208;
+constexpr int kCaptionSourcePath = 209;
+constexpr int kCaptionLocalPathUrl = 452;
+constexpr int kNoSourcePath = 455;          // "...The application \"%s\" will not be launched."
+constexpr int kNoLocalCopy = 456;
+constexpr int kBrowserConfiguration = 471;  // the options sheet's caption
+constexpr int kProgramsFilter = 502;        // the Browse dialog's filter
+constexpr int kProgramsExtension = 503;
+constexpr int kOpenApplication = 507;       // the Browse dialog's title
+constexpr int kOpenInFormat = 532;          // "&Open in %s"
+constexpr int kCannotStartFormat = 1110;    // "The application \"%s\" could not be started."
 }  // namespace ids
 
 // The text of string `id` (UTF-8); "" when the table has none.

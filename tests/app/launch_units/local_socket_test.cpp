@@ -329,7 +329,8 @@ TEST_F(LocalSocket, PeersOfAnotherUserAreClosedUnread) {
     char answer[64];
     pollfd watch{fd, POLLIN, 0};
     if (::poll(&watch, 1, 5000) <= 0) return 3;
-    return ::recv(fd, answer, sizeof answer, 0) == 0 ? 0 : 4;
+    const ssize_t got = ::recv(fd, answer, sizeof answer, 0);
+    return got == 0 || (got < 0 && errno == ECONNRESET) ? 0 : 4;
   });
   EXPECT_EQ(closedUnanswered, 0);
 

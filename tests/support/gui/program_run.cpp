@@ -61,7 +61,8 @@ void ProgramRun::Start(const std::string& program, const std::string& display,
   // The program's environment: this one's, with its own display and folders.
   std::vector<std::string> environment;
   const char* replaced[] = {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
-                            "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY=", "SYSTEMROOT="};
+                            "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY=",
+                            "SYSTEMROOT="};
   for (char** entry = environ; *entry; ++entry) {
     bool keep = true;
     for (const char* prefix : replaced) keep = keep && std::string(*entry).rfind(prefix, 0) != 0;
@@ -71,6 +72,7 @@ void ProgramRun::Start(const std::string& program, const std::string& display,
   environment.push_back("HOME=" + folders_.home);
   environment.push_back("XDG_CONFIG_HOME=" + folders_.config);
   environment.push_back("XDG_CACHE_HOME=" + folders_.cache);
+  environment.push_back("XDG_DATA_HOME=" + folders_.home + "/.local/share");
   environment.push_back("XDG_RUNTIME_DIR=" + folders_.runtime);
   environment.push_back("GDK_BACKEND=x11");
   environment.push_back("NO_AT_BRIDGE=1");

@@ -1,7 +1,8 @@
 #pragma once
 // A built program started as its user would start it, on a private X
 // server, with scratch folders of its own: HOME, XDG_CONFIG_HOME and
-// XDG_CACHE_HOME under <build>/gui-runs/<test>/ (kept for the test to look
+// XDG_CACHE_HOME under <build>/gui-runs/<test>/ (XDG_DATA_HOME is
+// ~/.local/share there; kept for the test to look
 // at, made afresh by each run), and XDG_RUNTIME_DIR a short folder under
 // /tmp (a Unix socket path there fits sun_path). The program is stopped by
 // its process id when the object goes, if it is still running.

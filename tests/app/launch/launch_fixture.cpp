@@ -14,6 +14,7 @@
 
 #include "core/settings.h"
 #include "gui_app.h"
+#include "platform/desktop_apps.h"
 #include "platform/local_socket.h"
 
 namespace fs = std::filesystem;
@@ -155,6 +156,27 @@ bool FakeBrowser::Quit() {
 
 void FakeBrowser::ClearLog() {
   std::ofstream truncate(logPath_, std::ios::trunc);
+}
+
+DesktopBrowser::DesktopBrowser() {
+  entry_ = std::string(std::getenv("XDG_DATA_HOME")) + "/applications/orvale-deskbrowser.desktop";
+  choices_ = std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list";
+  fs::create_directories(fs::path(entry_).parent_path());
+  std::ofstream(entry_) << "[Desktop Entry]\nType=Application\nName=Desk Browser\nExec=\""
+                        << browser.Path() << "\" --from-desktop %u\n"
+                        << "MimeType=x-scheme-handler/http;text/html;\n";
+  std::ofstream(choices_) << "[Default Applications]\n"
+                          << "x-scheme-handler/http=orvale-deskbrowser.desktop\n"
+                          << "text/html=orvale-deskbrowser.desktop\n";
+  // GIO notices new files through its monitors, from the main loop.
+  ready_ = gui::UiWaitFor([] { return DefaultCommandForScheme("http").has_value(); });
+}
+
+DesktopBrowser::~DesktopBrowser() {
+  std::error_code ignored;
+  fs::remove(entry_, ignored);
+  fs::remove(choices_, ignored);
+  EXPECT_TRUE(gui::UiWaitFor([] { return !DefaultCommandForScheme("http").has_value(); }));
 }
 
 void SetBrowserOptions(const std::string& browser, int synchronize) {

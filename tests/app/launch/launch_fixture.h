@@ -64,6 +64,21 @@ class FakeBrowser {
   std::string name_, path_, logPath_;
 };
 
+// The fake browser named "deskbrowser" as the desktop's default for
+// "http" and "text/html" while it exists: a desktop entry in the XDG data
+// folder, the choice in mimeapps.list of the XDG configuration folder.
+class DesktopBrowser {
+ public:
+  DesktopBrowser();
+  ~DesktopBrowser();
+  bool Ready() const { return ready_; }
+  FakeBrowser browser{"deskbrowser"};
+
+ private:
+  std::string entry_, choices_;
+  bool ready_ = false;
+};
+
 // The folder of the test's peers and files.
 std::string PeerFolder();
 

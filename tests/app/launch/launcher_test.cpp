@@ -6,14 +6,19 @@
 // cannot go ahead.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "core/settings.h"
+#include "frame/main_frame.h"
 #include "gui_app.h"
 #include "launch/dde_service.h"
 #include "launch/helper_app.h"
@@ -159,6 +164,54 @@ TEST_F(Launcher, HostileValuesArriveAsOneArgumentEachAndRunNothing) {
   EXPECT_TRUE(browser.Quit());
 }
 
+TEST_F(Launcher, ABrowserThatDoesNotAnswerKeepsTheWindowsAliveAndEscapeGivesUp) {
+  FakeBrowser browser("hungbrowser");
+  SetBrowserOptions(browser.Path(), 1);
+  std::atomic<int> ticks{0};
+  auto timer = OnUi([&] {
+    auto made = std::make_shared<wxTimer>();
+    made->Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    made->Start(50);
+    return made;
+  });
+  // A button of the program takes the keyboard.
+  wxFrame* window = nullptr;
+  wxButton* button = nullptr;
+  OnUi([&] {
+    window = new wxFrame(TheMainFrame(), wxID_ANY, "Keys", wxPoint(40, 40), wxSize(200, 100));
+    button = new wxButton(window, wxID_ANY, "Focus");
+    window->Show();
+    return 0;
+  });
+  ASSERT_TRUE(UiWaitFor([&] { return window->IsShownOnScreen(); }));
+  Click(button);
+  std::atomic<bool> done{false};
+  PAGE* object = page;
+  Post([object, &done] {
+    object->OpenInBrowser(0);
+    done = true;
+  });
+  ASSERT_TRUE(WaitFor([&] {
+    for (const std::string& line : browser.Conversation())
+      if (line.rfind("request WWW_OpenURL", 0) == 0) return true;
+    return false;
+  }));
+  const int before = ticks.load();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(done.load());
+  EXPECT_GT(ticks.load(), before + 3) << "the windows stay alive while the launch waits";
+  const auto pressed = std::chrono::steady_clock::now();
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return done.load(); }, 10s));
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 5s) << "given up, not timed out";
+  OnUi([&] {
+    timer->Stop();
+    timer.reset();
+    window->Destroy();
+    return 0;
+  });
+}
+
 TEST_F(Launcher, MissingPathsAndFailedStartsAreReported) {
   struct Case {
     std::string browser;
@@ -246,33 +299,15 @@ TEST_F(Launcher, TheHelperSubmenuNamesTheBrowserAtEachOpening) {
   });
 }
 
-// The desktop's default browser: a desktop entry in the XDG data folder
-// and the choice in mimeapps.list of the XDG configuration folder.
+// The desktop's default browser, when option 25 is empty.
 class DesktopDefault : public Launcher {
  protected:
   void SetUp() override {
     Launcher::SetUp();
-    entry_ = std::string(std::getenv("XDG_DATA_HOME")) + "/applications/orvale-deskbrowser.desktop";
-    choices_ = std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list";
-    fs::create_directories(fs::path(entry_).parent_path());
-    std::ofstream(entry_) << "[Desktop Entry]\nType=Application\nName=Desk Browser\nExec=\""
-                          << browser.Path() << "\" --from-desktop %u\n"
-                          << "MimeType=x-scheme-handler/http;text/html;\n";
-    std::ofstream(choices_) << "[Default Applications]\n"
-                            << "x-scheme-handler/http=orvale-deskbrowser.desktop\n"
-                            << "text/html=orvale-deskbrowser.desktop\n";
-    // GIO notices new files through its monitors, from the main loop.
-    ASSERT_TRUE(UiWaitFor([] { return DefaultCommandForScheme("http").has_value(); }));
+    ASSERT_TRUE(desktop.Ready());
   }
-  void TearDown() override {
-    fs::remove(entry_);
-    fs::remove(choices_);
-    EXPECT_TRUE(UiWaitFor([] { return !DefaultCommandForScheme("http").has_value(); }));
-    Launcher::TearDown();
-  }
-
-  FakeBrowser browser{"deskbrowser"};
-  std::string entry_, choices_;
+  DesktopBrowser desktop;
+  FakeBrowser& browser = desktop.browser;
 };
 
 TEST_F(DesktopDefault, IsTheBrowserWhenOption25IsEmpty) {

@@ -13,6 +13,7 @@
 // TEST_Echo (request: poke "WWW_URLEcho" with the item to the service that
 // registered, else "FENWOLD") and TEST_Quit (request: end once answered).
 // Named "plainprogram" it speaks no protocol: it logs its start and ends.
+// Named "hungbrowser" it never answers a request of WWW_OpenURL.
 // Another copy already serving the name: it logs its start and ends. It
 // ends by itself after two minutes without a conversation.
 #include <poll.h>
@@ -73,6 +74,7 @@ class Browser final : public ipc::ServerHandler {
   std::string OnRequest(const std::string& topic, const std::string& item,
                         std::function<void()>* delivered) override {
     Log({"request", topic, item});
+    if (hung && topic == "WWW_OpenURL") ::sleep(120);
     if (topic == "TEST_Quit") *delivered = [this] { quit = true; };
     if (topic == "TEST_Echo") return Echo(item);
     return std::string();
@@ -98,6 +100,7 @@ class Browser final : public ipc::ServerHandler {
   }
 
   bool quit = false;
+  bool hung = false;
   std::string registered;
 };
 
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
   if (name == "plainprogram") return 0;
 
   Browser browser;
+  browser.hung = name == "hungbrowser";
   ipc::ServerCore server(browser);
   std::string problem;
   if (server.Start(name, &problem) != ipc::ServerCore::StartResult::kListening) {

@@ -3,36 +3,52 @@
 // edition's entry point, with its edition number), and it owns the
 // settings store, the deferred-delete task (the first idle task), the
 // wait-cursor watchdog with its pulse, the engine's start and stop, the
-// engine services and the document manager.
+// engine services, the program options, the document manager with the
+// recent-file list, and the object property sheet.
 //
-// OnInit: the splash (edition 1, option 0 on), the watchdog, the engine,
-// the services, the program options, the main frame with its one-pane
-// status bar, restored to the rectangle of option 1.
+// OnInit, in order: the splash (edition 1, option 0 on; its picture by the
+// display's depth), the watchdog, the engine, the recent-file list (four
+// entries), the program options, the document templates that are
+// registered, the main frame of the edition, restored to the rectangle of
+// option 1 when that is a rectangle on a display, shown; then a map named
+// on the command line is opened by the registered opener.
 // OnExit, before wx deletes its own objects: the watchdog stops, the
-// program options are saved, the engine stops, the deferred queue is
-// emptied once, both hook lists are deleted, then the settings are written.
+// recent-file list and the program options are saved, the engine stops,
+// the deferred queue is emptied once, both hook lists are deleted, then
+// the settings are written.
 //
 // Events: every event goes through FilterEvent, which offers the main
-// frame's events to the message hooks first, then passes them through the
-// busy gate (core/busy_state.h). Idle time runs the idle tasks: all of them
-// normally, only the flagged ones while a modal dialog runs, none while a
-// busy state is active (its pump is not idle time).
+// frame's events (its menus' too) to the message hooks first, then passes
+// them through the busy gate (core/busy_state.h), keeps unserved commands
+// disabled and refuses to run a disabled command (core/command_state.h),
+// and lets the flagged idle tasks run when the cursor is updated. Idle time
+// runs wx's own idle processing and the idle tasks: all of them normally,
+// only the flagged ones while a menu or a modal dialog is open, none while
+// a busy state is active (its pump is not idle time). More idle time is
+// asked for only when a task wants it.
+//
+// An exception that escapes an event handler leaves the program running;
+// its text goes to standard error.
 #include <wx/app.h>
+#include <wx/docview.h>
 #include <wx/modalhook.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/app_services.h"
 #include "core/engine_run.h"
+#include "core/property_sheet.h"
 
 class CBusyCursorWatchdog;
 class CDeferredDeleteTask;
 class CMainFrame;
+class CRecentFileList;
 class CSettings;
 class CWatchdogPulse;
+class MapObject;
 class wxDialog;
-class wxDocManager;
 
 // The six program options, loaded from and saved to settings 2 to 7.
 class CProgramOptions {
@@ -58,6 +74,21 @@ class CModalTracker final : public wxModalDialogHook {
   std::vector<wxDialog*> open_;
 };
 
+// The document manager: its recent-file list holds four maps.
+class CDocManager final : public wxDocManager {
+ public:
+  CDocManager();
+  wxFileHistory* OnCreateFileHistory() override;
+  CRecentFileList* RecentFiles() const;
+};
+
+// What the map documents add to the start: their template, and the opening
+// of a map named on the command line.
+struct MapDocumentHooks {
+  std::function<void(wxDocManager& manager, int edition)> addTemplates;
+  std::function<void(const wxString& path)> openCommandLine;
+};
+
 class CFenwoldApp : public wxApp {
  public:
   explicit CFenwoldApp(int edition);
@@ -70,15 +101,50 @@ class CFenwoldApp : public wxApp {
 
   int Edition() const { return edition_; }
   CMainFrame* MainFrame() const;
+  CDocManager* DocManager() const { return docManager_.get(); }
+  CRecentFileList* RecentFiles() const;
   CProgramOptions& ProgramOptions() { return programOptions_; }
   void LoadProgramOptions();
   void SaveProgramOptions();
 
-  // The kind of document the next File New makes (-1 none).
+  // The kind of document the next File New makes: -1 none (a new map from
+  // a URL), 0 a map from local files, 1 a map from a URL, 2 a results
+  // window. Set by the new-map commands; TakeNewMapKind answers it and
+  // sets it back to -1.
   int newMapKind = -1;
+  int TakeNewMapKind();
+
+  // The splash of the edition (edition 1, option 0 on), its picture chosen
+  // by the display's colour depth.
+  void ShowSplashIfWanted();
+
+  // The object property sheet: made by `maker` on first use, then kept;
+  // handed `object`, shown when hidden; without an object it comes to the
+  // top and the focus goes back to the main window. Nothing without a
+  // maker.
+  void SetObjectSheetMaker(ObjectSheetMaker maker) { sheetMaker_ = std::move(maker); }
+  void ShowPropertySheet(MapObject* object);
+  CObjectSheet* PropertySheet() const { return propertySheet_.get(); }
+  // The visible sheet's answer whether pending changes are to be applied;
+  // 6 (Yes) when no sheet is shown.
+  int RefreshPropertySheet();
+
+  // Set by the map documents before the program starts.
+  static void SetMapDocumentHooks(MapDocumentHooks hooks);
+
+  // The commands of the application, by number (for the command table and
+  // tests): Export, Close All, Technical Support, About.
+  void OnExport();
+  void OnCloseAll();
+  void OnTechnicalSupport();
+  void OnAppAbout();
+  // The text of the Technical Support message.
+  static wxString TechnicalSupportText();
 
  private:
   void OnIdle(wxIdleEvent& event);
+  void BindCommands();
+  bool PlaceMainFrame(CMainFrame& frame);
 
   int edition_;
   CDeferredDeleteTask* deferredDelete_ = nullptr;  // a node of the idle list, which owns it
@@ -88,7 +154,9 @@ class CFenwoldApp : public wxApp {
   CEngineRun engine_;
   CAppEngineServices services_;
   CProgramOptions programOptions_;
-  std::unique_ptr<wxDocManager> docManager_;
+  std::unique_ptr<CDocManager> docManager_;
+  ObjectSheetMaker sheetMaker_;
+  std::unique_ptr<CObjectSheet> propertySheet_;
   CModalTracker modalTracker_;
   long idleCount_ = 0;
 };

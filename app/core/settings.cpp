@@ -389,6 +389,40 @@ bool CSettings::WriteBack() {
   return file_ ? file_->Flush() : true;
 }
 
+std::optional<std::string> CSettings::ReadEntry(const std::string& section,
+                                                const std::string& key) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!active_ || !file_) return std::nullopt;
+  return file_->Read(section, key);
+}
+
+void CSettings::WriteEntry(const std::string& section, const std::string& key,
+                           const std::string& text) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!active_ || !file_) return;
+  if (file_->Read(section, key) != text) file_->Write(section, key, text);
+}
+
+void CSettings::RemoveEntry(const std::string& section, const std::string& key) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!active_ || !file_) return;
+  if (file_->Read(section, key)) file_->Remove(section, key);
+}
+
+std::optional<std::string> ReadSettingsEntry(const std::string& section, const std::string& key) {
+  CSettings* store = CSettings::Active();
+  return store ? store->ReadEntry(section, key) : std::nullopt;
+}
+
+void WriteSettingsEntry(const std::string& section, const std::string& key,
+                        const std::string& text) {
+  if (CSettings* store = CSettings::Active()) store->WriteEntry(section, key, text);
+}
+
+void RemoveSettingsEntry(const std::string& section, const std::string& key) {
+  if (CSettings* store = CSettings::Active()) store->RemoveEntry(section, key);
+}
+
 OptionValue GetOption(int id, int type) {
   CSettings* store = CSettings::Active();
   return store ? store->Get(id, type) : EmptyValue(type);

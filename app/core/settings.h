@@ -91,6 +91,14 @@ class CSettings {
   // Writes the changed options now (the destructor does it too).
   bool WriteBack();
 
+  // Entries of the settings file outside the option table (the recent-file
+  // list, the toolbar layout). A write changes the entry in memory, to be
+  // written with the options, and only when its text differs from the
+  // stored one; a removal takes the entry out when it is there.
+  std::optional<std::string> ReadEntry(const std::string& section, const std::string& key);
+  void WriteEntry(const std::string& section, const std::string& key, const std::string& text);
+  void RemoveEntry(const std::string& section, const std::string& key);
+
  private:
   struct Slot;
   // The slot of `id` with its option loaded; null when not in the table.
@@ -112,3 +120,9 @@ inline void SetOption(int id, int type, const char* text) {
   SetOption(id, type, std::string_view(text ? text : ""));
 }
 void SetOption(int id, int type, const std::vector<int32_t>& values);
+// The active store's entries outside the option table (none and nothing
+// without an active store).
+std::optional<std::string> ReadSettingsEntry(const std::string& section, const std::string& key);
+void WriteSettingsEntry(const std::string& section, const std::string& key,
+                        const std::string& text);
+void RemoveSettingsEntry(const std::string& section, const std::string& key);

@@ -17,6 +17,7 @@ constexpr int kTextLeft = 190;
 constexpr int kTextTop = 218;
 
 CSplashTask* activeSplash = nullptr;
+int injectedDepth = 0;
 
 wxBitmap LoadPicture(int bitmapId) {
   const char* name = bitmapId == kSplashBitmapFewColours ? "splash_192.png" : "splash_187.png";
@@ -30,9 +31,15 @@ wxBitmap LoadPicture(int bitmapId) {
 
 }  // namespace
 
-int SplashBitmapForDisplay() {
-  return wxDisplayDepth() < 8 ? kSplashBitmapFewColours : kSplashBitmap;
+int SplashBitmapForDepth(int bitsPerPixel) {
+  return bitsPerPixel < 8 ? kSplashBitmapFewColours : kSplashBitmap;
 }
+
+int SplashBitmapForDisplay() {
+  return SplashBitmapForDepth(injectedDepth > 0 ? injectedDepth : wxDisplayDepth());
+}
+
+void SetDisplayDepthForTesting(int depth) { injectedDepth = depth; }
 
 CSplashWnd::CSplashWnd(int bitmapId) : bitmapId_(bitmapId), bitmap_(LoadPicture(bitmapId)) {
   const wxSize size = bitmap_.IsOk() ? bitmap_.GetSize() : wxSize(kWidth, kHeight);

@@ -45,5 +45,10 @@ class CSplashTask final : public CIdleTask {
   bool raised_ = false;
 };
 
-// The picture for the screen's colour depth.
+// The picture for a colour depth in bits per pixel: 192 below 8, else 187.
+int SplashBitmapForDepth(int bitsPerPixel);
+// The picture for the screen's colour depth (wxDisplayDepth, or the depth
+// a test put in its place).
 int SplashBitmapForDisplay();
+// Replaces the screen's depth with `depth` (0 puts the screen's back).
+void SetDisplayDepthForTesting(int depth);

@@ -45,6 +45,11 @@ void CSettingsFile::Write(const std::string& section, const std::string& key,
   dirty_ = true;
 }
 
+void CSettingsFile::Remove(const std::string& section, const std::string& key) {
+  if (path_.empty()) return;
+  if (Config().DeleteEntry("/" + Wide(section) + "/" + Wide(key))) dirty_ = true;
+}
+
 bool CSettingsFile::Flush() {
   if (!dirty_ || !config_) return true;
   const std::string folder = FolderOf(path_);

@@ -24,6 +24,8 @@ class CSettingsFile {
   std::optional<std::string> Read(const std::string& section, const std::string& key);
   // Sets `key` in `section` to `value` (in memory until Flush).
   void Write(const std::string& section, const std::string& key, const std::string& value);
+  // Takes `key` out of `section` (in memory until Flush).
+  void Remove(const std::string& section, const std::string& key);
   // Writes the file when anything was written since it was read. False
   // when that failed.
   bool Flush();

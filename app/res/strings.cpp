@@ -31,7 +31,6 @@ constexpr StringRow kStrings[] = {
     {ids::kNoLocalCopy,
      "The application is unable to access the selected object for copying to the local hard "
      "disk.\nThe application \"%s\" will not be launched."},
-    {ids::kBrowserConfiguration, "Browser Configuration"},
     {ids::kProgramsFilter, "Programs (*.exe)|*.exe|All Files (*.*)|*.*||"},
     {ids::kProgramsExtension, ".exe"},
     {ids::kOpenApplication, "Open Application"},
@@ -45,5 +44,16 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
-  return "";
+  return FindFrameString(id);
+}
+
+std::string PromptStatusText(int command) {
+  const std::string prompt = LoadString(command);
+  return prompt.substr(0, prompt.find('\n'));
+}
+
+std::string PromptTooltip(int command) {
+  const std::string prompt = LoadString(command);
+  const auto newline = prompt.find('\n');
+  return newline == std::string::npos ? std::string() : prompt.substr(newline + 1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The program's texts, one table by string id (the ids the rest of the
 // program and its files know them by).
+#include <string>
+
 namespace ids {
 constexpr int kExpandedMark = 520;   // "<< ", before an expander button's text when full
 constexpr int kCompactMark = 521;    // " >>", after it when compact
@@ -15,6 +17,18 @@ constexpr int kTreeWindowFull = 1101;       // "Window Full -- Too Many Nodes"
 constexpr int kTreeWindowFullCaption = 1102;  // "ERROR"
 constexpr int kTreeNoRoute = 1103;          // "Can't find object LINK points to!"
 constexpr int kTreeNoRouteCaption = 1104;   // "Orvale"
+// The main frame, the application's commands and the About box
+// (res/frame_strings.cpp); a command's prompt is the string of its number.
+constexpr int kExportTitle = 9;
+constexpr int kNoticeFirst = 14;  // the About box's notice: 14, a blank, 15
+constexpr int kNoticeSecond = 15;
+constexpr int kStatisticsCaption = 20;
+constexpr int kToolbarCaption = 23;  // "Standard"
+constexpr int kBrowserConfiguration = 471;
+constexpr int kExportFilter = 510;
+constexpr int kExportExtension = 511;
+constexpr int kExportFailed = 512;  // "%s": the path
+constexpr int kObjectProperties = 61219;
 // The launcher, the helper applications and the program options.
 constexpr int kUnknownProgram = 133;        // "<unknown>"
 constexpr int kCaptionFullUrl = 204;        // the captions the variable names come from
@@ -23,7 +37,6 @@ constexpr int kCaptionSourcePath = 209;
 constexpr int kCaptionLocalPathUrl = 452;
 constexpr int kNoSourcePath = 455;          // "...The application \"%s\" will not be launched."
 constexpr int kNoLocalCopy = 456;
-constexpr int kBrowserConfiguration = 471;  // the options sheet's caption
 constexpr int kProgramsFilter = 502;        // the Browse dialog's filter
 constexpr int kProgramsExtension = 503;
 constexpr int kOpenApplication = 507;       // the Browse dialog's title
@@ -33,3 +46,13 @@ constexpr int kCannotStartFormat = 1110;    // "The application \"%s\" could not
 
 // The text of string `id` (UTF-8); "" when the table has none.
 const char* LoadString(int id);
+
+// A command's prompt is "status text\ntooltip" (either may be missing):
+// the status text shows in pane 0 while the pointer is on its item or
+// button, the tooltip over its button.
+std::string PromptStatusText(int command);
+std::string PromptTooltip(int command);
+
+// The strings of res/frame_strings.cpp ("" when none); LoadString reads
+// them after its own.
+const char* FindFrameString(int id);

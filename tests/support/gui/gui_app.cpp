@@ -99,14 +99,32 @@ unsigned long XWindowOf(wxWindow* topLevel) {
   });
 }
 
-std::string Screenshot(wxWindow* window, const std::string& name) {
-  // Everything painted first.
+namespace {
+
+void PaintPending(wxWindow* window) {
   OnUi([window] {
     if (wxWindow* top = wxGetTopLevelParent(window)) top->Update();
     XSync(gdk_x11_display_get_xdisplay(gdk_display_get_default()), False);
     return 0;
   });
-  return SaveScreenshot(xServer->Display(), XWindowOf(window), name);
+}
+
+}  // namespace
+
+std::string Screenshot(wxWindow* window, const std::string& name, ScreenshotCheck check) {
+  PaintPending(window);
+  return SaveScreenshot(xServer->Display(), XWindowOf(window), name, check);
+}
+
+WindowPicture PictureOf(wxWindow* window) {
+  PaintPending(window);
+  return X().Picture(XWindowOf(window));
+}
+
+void RightClickAt(wxPoint screenPoint) {
+  MovePointerTo(screenPoint);
+  X().RightButton(true);
+  X().RightButton(false);
 }
 
 CursorPicture ArrowCursor() {

@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "core/path_dialogs.h"
+#include "screenshots.h"
 #include "wait_for.h"
 #include "x_client.h"
 
@@ -91,8 +92,16 @@ void Type(const std::string& text);
 // The X window of a top-level window of the program.
 unsigned long XWindowOf(wxWindow* topLevel);
 // Keeps a PNG of `window` (of its top-level window) as
-// "<Suite>.<Test>-<name>.png"; answers the path.
-std::string Screenshot(wxWindow* window, const std::string& name);
+// "<Suite>.<Test>-<name>.png" once it has painted (screenshots.h: a window
+// that stays one colour fails the test, unless `check` says it may);
+// answers the path.
+std::string Screenshot(wxWindow* window, const std::string& name,
+                       ScreenshotCheck check = ScreenshotCheck::kPainted);
+// The picture of `window`'s top-level window as the screen shows it, once
+// everything pending is painted.
+WindowPicture PictureOf(wxWindow* window);
+// A right click through XTest at a point of the screen.
+void RightClickAt(wxPoint screenPoint);
 // The cursor picture over an idle window of the program (the pointer is
 // moved to the main frame's centre to read it).
 CursorPicture ArrowCursor();

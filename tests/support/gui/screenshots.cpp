@@ -1,5 +1,8 @@
 #include "screenshots.h"
 
+#include "wait_for.h"
+#include "x_client.h"
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -27,7 +30,13 @@ std::string Sanitised(std::string name) {
 std::string ScreenshotFolder() { return std::string(ORVALE_BINARY_DIR) + "/screenshots"; }
 
 std::string SaveScreenshot(const std::string& display, unsigned long window,
-                           const std::string& windowName) {
+                           const std::string& windowName, ScreenshotCheck check) {
+  if (check == ScreenshotCheck::kPainted) {
+    XClient client(display);
+    const bool painted = WaitFor([&] { return !client.Picture(window).IsOneColour(); },
+                                 std::chrono::seconds(10));
+    if (!painted) ADD_FAILURE() << "window \"" << windowName << "\" shows one colour only: it never painted";
+  }
   std::error_code ignored;
   std::filesystem::create_directories(ScreenshotFolder(), ignored);
   std::string test = "run";

@@ -6,8 +6,18 @@
 // server (it works under Xvfb), so the program need not cooperate.
 #include <string>
 
+//
+// A window is saved once it has painted: the call waits (10 s at most)
+// until its picture is not of one single colour, and fails the test when it
+// stays one colour (a window that never painted), unless the caller says
+// that the window may legitimately be one colour.
+
 std::string ScreenshotFolder();
+
+enum class ScreenshotCheck { kPainted, kMayBeOneColour };
+
 // Saves `window` of the X server `display` (":N"); answers the file's path,
-// empty when it failed (the test goes on: a screenshot checks nothing).
+// empty when it could not be taken (the test goes on).
 std::string SaveScreenshot(const std::string& display, unsigned long window,
-                           const std::string& windowName);
+                           const std::string& windowName,
+                           ScreenshotCheck check = ScreenshotCheck::kPainted);

@@ -168,6 +168,67 @@ void XClient::Button(unsigned number, bool down) {
   XSync(display_, False);
 }
 
+void XClient::RightButton(bool down) {
+  if (!display_) return;
+  XTestFakeButtonEvent(display_, 3, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XClient::TapKey(const char* name) {
+  if (!display_) return;
+  const KeySym symbol = XStringToKeysym(name);
+  const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
+  if (code == 0) return;
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XClient::MoveResize(unsigned long window, int x, int y, int width, int height) {
+  if (!display_) return;
+  XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  XSync(display_, False);
+}
+
+void XClient::MarkMaximised(unsigned long window) {
+  if (!display_) return;
+  const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+  const Atom values[] = {XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                         XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+  XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values), 2);
+  const int screen = DefaultScreen(display_);
+  XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(DisplayWidth(display_, screen)),
+                    static_cast<unsigned>(DisplayHeight(display_, screen)));
+  XSync(display_, False);
+}
+
+bool WindowPicture::IsOneColour() const {
+  for (uint32_t pixel : pixels)
+    if (pixel != pixels.front()) return false;
+  return true;
+}
+
+WindowPicture XClient::Picture(unsigned long window) {
+  WindowPicture picture;
+  if (!display_) return picture;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+    return picture;
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return picture;
+  picture.width = attributes.width;
+  picture.height = attributes.height;
+  picture.pixels.reserve(std::size_t(picture.width) * picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      picture.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+  XDestroyImage(image);
+  return picture;
+}
+
 unsigned long XClient::MakeForeignWindow(int x, int y, int width, int height) {
   if (!display_) return 0;
   const int screen = DefaultScreen(display_);

@@ -32,6 +32,15 @@ struct CursorPicture {
   }
 };
 
+// The picture of a window as the screen shows it.
+struct WindowPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
+  uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+  // True when every pixel has the same colour (also for an empty picture).
+  bool IsOneColour() const;
+};
+
 class XClient {
  public:
   explicit XClient(const std::string& display);
@@ -55,6 +64,19 @@ class XClient {
   void LeftButton(bool down);
   // Presses or releases button `number` (1 left, 2 middle, 3 right).
   void Button(unsigned number, bool down);
+  void RightButton(bool down);
+  // Presses and releases the key of X keysym `name` ("x", "Escape",
+  // "Return"), through XTest, to the window that has the keyboard.
+  void TapKey(const char* name);
+
+  // What a window manager does: moves and sizes a top-level window, and
+  // marks one maximised (the _NET_WM_STATE property toolkits read) while
+  // giving it the whole screen.
+  void MoveResize(unsigned long window, int x, int y, int width, int height);
+  void MarkMaximised(unsigned long window);
+
+  // The picture of `window` (empty when it cannot be read).
+  WindowPicture Picture(unsigned long window);
 
   // A window of the test's own (another program's, for the program under
   // test), mapped at x, y; 0 when it could not be made.

@@ -1,0 +1,26 @@
+#pragma once
+// The modeless object property sheet as the application drives it: made on
+// first use (by the maker its window class registers), then kept; handed
+// the selected object; asked, before a map is saved or closed, whether
+// pending changes are to be applied.
+#include <functional>
+#include <memory>
+
+class MapObject;
+class wxTopLevelWindow;
+class wxWindow;
+
+class CObjectSheet {
+ public:
+  virtual ~CObjectSheet() = default;
+  // The sheet's window; null once it is gone (a child of the main window,
+  // it goes with it).
+  virtual wxTopLevelWindow* Window() = 0;
+  virtual void SetObject(MapObject* object) = 0;
+  // A message-box answer: 6 apply (Yes), 7 drop them (No), 2 cancel.
+  virtual int AskToApplyPending() = 0;
+};
+
+// Makes the sheet for `object` with `parent` as its parent window.
+using ObjectSheetMaker =
+    std::function<std::unique_ptr<CObjectSheet>(wxWindow* parent, MapObject* object)>;

@@ -192,7 +192,7 @@ TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
   });
   std::set<unsigned long> before;
   for (const XWindowInfo& w : X().TopLevels()) before.insert(w.id);
-  RightClickAt(PointOf(tree, Item(c1), Part::kLabel));
+  RightClickPoint(PointOf(tree, Item(c1), Part::kLabel));
   ASSERT_TRUE(WaitFor([&] { return seen->opened == 1; })) << "no menu";
   EXPECT_EQ(seen->title, "") << "a popup shows no title";
   const std::vector<std::pair<int, wxString>> expected = {
@@ -221,9 +221,9 @@ TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
   EXPECT_EQ(SelectedPage(), c2) << "the menu changed the selection";
 
   // Elsewhere: no menu.
-  RightClickAt(PointOf(tree, Item(c1), Part::kRight));
+  RightClickPoint(PointOf(tree, Item(c1), Part::kRight));
   const wxPoint below = OnUi([&] { return tree->ClientToScreen(wxPoint(200, tree->GetClientSize().y - 10)); });
-  RightClickAt(below);
+  RightClickPoint(below);
   WaitFor([&] { return seen->opened > 1; }, std::chrono::milliseconds(800));
   EXPECT_EQ(seen->opened, 1);
   // Without a current object: none either.
@@ -231,7 +231,7 @@ TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
     CMapTreeCtrl::SetCurrentObject(nullptr);
     return 0;
   });
-  RightClickAt(PointOf(tree, Item(c1), Part::kLabel));
+  RightClickPoint(PointOf(tree, Item(c1), Part::kLabel));
   WaitFor([&] { return seen->opened > 1; }, std::chrono::milliseconds(800));
   EXPECT_EQ(seen->opened, 1);
   OnUi([&] {

@@ -27,8 +27,6 @@ constexpr int kUnserved[] = {
     cmd::kExplore, cmd::kExploreFromHere, cmd::kLabels, cmd::kDisplayOptions,
     // Search and publish.
     cmd::kSearch, cmd::kPublish,
-    // The browser and helper configuration.
-    cmd::kProgramOptions,
     // Never served: quillmarks, help, overlapping windows.
     cmd::kLoadQuillmarks, cmd::kHelpIndex, cmd::kDefaultHelp, cmd::kHelpContents,
     cmd::kUsingHelp, cmd::kHelp, cmd::kContextHelp, cmd::kCascade, cmd::kTile,

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/map_access.h"
 #include "core/settings.h"
 #include "launch/launch_text.h"
 #include "launch/launcher.h"
@@ -110,3 +111,5 @@ bool UpdateHelperMenu(wxMenu* popup, MapObject* current) {
     popup->Insert(0, WxIdOf(cmd::kLaunchHelper0), wxString::FromUTF8(helper.menuText.c_str()));
   return true;
 }
+
+void CHelperAppMenuUpdater::Update(wxMenu* popup) { UpdateHelperMenu(popup, GetSelectedMapObject()); }

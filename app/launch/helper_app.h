@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/menu_map.h"
 #include "services/engine_services.h"
 
 struct MapObject;
@@ -51,3 +52,12 @@ std::unique_ptr<HelperLaunchRecord> FindHelperForObject(MapObject* object, uint8
 // 32865, named after the browser (nothing when the record is not valid).
 // Answers whether the popup was a helper menu.
 bool UpdateHelperMenu(wxMenu* popup, MapObject* current);
+
+// Edition 0's upkeep of the helper submenu: offered every popup that opens
+// (it has no popup text), it refills the helper menus with the browser's
+// name for the selected object.
+class CHelperAppMenuUpdater final : public CMenuPopupUpdater {
+ public:
+  CHelperAppMenuUpdater() = default;
+  void Update(wxMenu* popup) override;
+};

@@ -46,7 +46,7 @@ const Rule kRules[] = {
 // Shown but not served: disabled in every state.
 const int kUnserved[] = {cmd::kFileNew, cmd::kFileOpen, cmd::kNewMapFromUrl, cmd::kFileSave,
                          cmd::kExplore, cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
-                         cmd::kLoadQuillmarks, cmd::kProgramOptions};
+                         cmd::kLoadQuillmarks};
 
 bool Enabled(int command) {
   return OnUi([&] { return IsCommandEnabled(TheMainFrame(), command); });

@@ -50,7 +50,7 @@ Lines FrameMenus(int edition) {
                         "  ----",
                         "  E&xit"};
   const Lines view02 = {"&View", "  &Toolbar [x]", "  &Status Bar [x]", "  ----",
-                        "  Program &Options... [off]"};
+                        "  Program &Options..."};
   switch (edition) {
     case 1:
       return {"&File",
@@ -61,7 +61,7 @@ Lines FrameMenus(int edition) {
               "  ----",
               "  E&xit",
               "&View",
-              "  &Browser Configuration... [off]",
+              "  &Browser Configuration...",
               "  ----",
               "  &Toolbar [x]",
               "  &Status Bar [x]",

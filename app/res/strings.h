@@ -29,6 +29,22 @@ constexpr int kExportFilter = 510;
 constexpr int kExportExtension = 511;
 constexpr int kExportFailed = 512;  // "%s": the path
 constexpr int kObjectProperties = 61219;
+// The defaults files' names: stem and extension.
+constexpr int kLabelsDefaultsExtension = 156;   // ".qfg"
+constexpr int kLabelsDefaultsStem = 158;        // "ovlbl"
+constexpr int kDisplayDefaultsExtension = 341;  // ".qfg"
+constexpr int kDisplayDefaultsStem = 342;       // "ovdis"
+constexpr int kPublishDefaultsStem = 344;       // "ovpub"
+constexpr int kPublishDefaultsExtension = 345;  // ".qfg"
+// Saving and loading the defaults files ("%1": the file name).
+constexpr int kOverwriteLabelDefaults = 1201;   // " Are you sure ... default label settings?"
+constexpr int kOverwriteDefaults = 1202;        // " Are you sure ... default settings?"
+constexpr int kCannotSaveLabelDefaults = 1203;
+constexpr int kCannotSaveDisplayDefaults = 1204;
+constexpr int kCannotSavePublishDefaults = 1205;
+constexpr int kCannotLoadLabelDefaults = 1206;
+constexpr int kCannotLoadDisplayDefaults = 1207;
+constexpr int kCannotLoadPublishDefaults = 1208;
 // The launcher, the helper applications and the program options.
 constexpr int kUnknownProgram = 133;        // "<unknown>"
 constexpr int kCaptionFullUrl = 204;        // the captions the variable names come from

@@ -194,7 +194,7 @@ TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
   });
   std::set<unsigned long> before;
   for (const XWindowInfo& w : X().TopLevels()) before.insert(w.id);
-  RightClickPoint(PointOf(tree, Item(c1), Part::kLabel));
+  treetest::RightClickAt(PointOf(tree, Item(c1), Part::kLabel));
   ASSERT_TRUE(WaitFor([&] { return seen->opened == 1; })) << "no menu";
   EXPECT_EQ(seen->title, "") << "a popup shows no title";
   // Edition 0 names the browser in place of "Launch Browser".
@@ -229,9 +229,9 @@ TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
   EXPECT_EQ(SelectedPage(), c2) << "the menu changed the selection";
 
   // Elsewhere: no menu.
-  RightClickPoint(PointOf(tree, Item(c1), Part::kRight));
+  treetest::RightClickAt(PointOf(tree, Item(c1), Part::kRight));
   const wxPoint below = OnUi([&] { return tree->ClientToScreen(wxPoint(200, tree->GetClientSize().y - 10)); });
-  RightClickPoint(below);
+  treetest::RightClickAt(below);
   WaitFor([&] { return seen->opened > 1; }, std::chrono::milliseconds(800));
   EXPECT_EQ(seen->opened, 1);
   // Without a current object: none either.
@@ -239,7 +239,7 @@ TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
     CMapTreeCtrl::SetCurrentObject(nullptr);
     return 0;
   });
-  RightClickPoint(PointOf(tree, Item(c1), Part::kLabel));
+  treetest::RightClickAt(PointOf(tree, Item(c1), Part::kLabel));
   WaitFor([&] { return seen->opened > 1; }, std::chrono::milliseconds(800));
   EXPECT_EQ(seen->opened, 1);
   OnUi([&] {

@@ -155,7 +155,7 @@ void DoubleClickItem(CMapTreeCtrl* tree, NodeItem item, Part part) {
   lastClick = std::chrono::steady_clock::now();
 }
 
-void RightClickPoint(wxPoint screen) {
+void RightClickAt(wxPoint screen) {
   MovePointerTo(screen);
   X().Button(3, true);
   X().Button(3, false);

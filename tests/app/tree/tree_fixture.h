@@ -110,7 +110,7 @@ void ClickItem(CMapTreeCtrl* tree, NodeItem item, Part part);
 // A click at a screen point (noted for AwaitDoubleClickTime).
 void ClickPoint(wxPoint screen);
 void DoubleClickItem(CMapTreeCtrl* tree, NodeItem item, Part part);
-void RightClickPoint(wxPoint screen);
+void RightClickAt(wxPoint screen);
 // Two clicks at one place within the toolkit's double-click time make a
 // double click: this waits until that time has passed since the last
 // click, so that the next one is a click of its own.

@@ -158,7 +158,7 @@ struct MessageBoxAnswers::Hook : wxModalDialogHook {
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
     if (!box) return wxID_NONE;
     std::lock_guard<std::mutex> guard(mutex);
-    seen.push_back(Seen{box->GetTitle(), box->GetMessage()});
+    seen.push_back(Seen{box->GetTitle(), box->GetMessage(), box->GetMessageDialogStyle()});
     if (answers.empty()) return fallback;
     const int answer = answers.front();
     answers.pop_front();

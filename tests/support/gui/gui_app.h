@@ -114,6 +114,7 @@ class MessageBoxAnswers {
  public:
   struct Seen {
     wxString caption, message;
+    long style = 0;  // the box's buttons, default button and icon (wxYES_NO, wxNO_DEFAULT, ...)
   };
   // `answer` answers every box for which none was queued.
   explicit MessageBoxAnswers(int answer = wxID_OK);

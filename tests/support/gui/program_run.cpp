@@ -48,7 +48,8 @@ ProgramRun::ProgramRun(const std::string& program, const PrivateXServer& x,
 
 ProgramRun::ProgramRun(const std::string& program, const PrivateXServer& x,
                        const Folders& folders, std::vector<std::string> args)
-    : folders_(folders) {
+    : folders_(folders),
+      ownsRuntime_(folders.runtime.empty() || !fs::is_directory(folders.runtime)) {
   Start(program, x.Display(), args);
 }
 
@@ -84,9 +85,14 @@ void ProgramRun::Start(const std::string& program, const std::string& display,
   argv.push_back(nullptr);
   for (std::string& text : environment) envp.push_back(text.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!folders_.workingFolder.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, folders_.workingFolder.c_str());
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0)
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
     pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 std::optional<int> ProgramRun::WaitForExit(std::chrono::milliseconds limit) {
@@ -112,5 +118,5 @@ ProgramRun::~ProgramRun() {
     }
   }
   std::error_code ignored;
-  if (!folders_.runtime.empty()) fs::remove_all(folders_.runtime, ignored);
+  if (ownsRuntime_ && !folders_.runtime.empty()) fs::remove_all(folders_.runtime, ignored);
 }

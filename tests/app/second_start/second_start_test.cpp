@@ -18,6 +18,7 @@
 #include "program_run.h"
 #include "screenshots.h"
 #include "second_start_maps.h"
+#include "window_manager.h"
 #include "wait_for.h"
 #include "x_client.h"
 #include "x_server.h"
@@ -47,7 +48,9 @@ class SecondStart : public ::testing::Test {
   // The first copy, up with its main window and its local service.
   std::unique_ptr<ProgramRun> StartFirstCopy(std::vector<std::string> args = {}) {
     auto run = std::make_unique<ProgramRun>(QUENDRIX_PATH, x, folders, args);
-    EXPECT_TRUE(WaitFor([&] { return MainWindow(run->Pid()).has_value(); })) << "no first copy";
+    EXPECT_TRUE(WaitFor([&] {
+      return MainWindow(run->Pid()).has_value() || !ClientWindowsOf(x.Display(), run->Pid()).empty();
+    })) << "no first copy";
     EXPECT_TRUE(WaitFor([&] { return fs::exists(SocketPath()); })) << "no local service";
     return run;
   }
@@ -175,6 +178,30 @@ TEST_F(SecondStart, AFirstCopyThatNeverAnswersIsLeftAloneAfterThreeSeconds) {
   EXPECT_EQ(run.WaitForExit(), 0);
   EXPECT_TRUE(fs::exists(SocketPath())) << "the live socket was not taken";
   ::close(listener);
+}
+
+TEST_F(SecondStart, RestoresAnIconizedFirstWindow) {
+  WindowManager manager(x.Display());
+  ASSERT_TRUE(manager.Running()) << "openbox did not start";
+  std::unique_ptr<ProgramRun> first = StartFirstCopy();
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(WaitFor([&] { return !(windows = ClientWindowsOf(x.Display(), first->Pid())).empty(); }));
+  const unsigned long main = windows.front();
+  IconizeWindow(x.Display(), main);
+  ASSERT_TRUE(WaitFor([&] { return WindowState(x.Display(), main) == 3; })) << "not iconized";
+
+  WriteMapFile(maps + "/restored.vtl", "restored");
+  ProgramRun::Folders second = folders;
+  ProgramRun run(QUENDRIX_PATH, x, second, {maps + "/restored.vtl"});
+  bool seen = false;
+  ASSERT_TRUE(WaitFor([&] {
+    seen = seen || !ClientWindowsOf(x.Display(), run.Pid()).empty();
+    return run.WaitForExit(0ms).has_value();
+  }));
+  EXPECT_EQ(run.WaitForExit(0ms), 0);
+  EXPECT_FALSE(seen) << "the second copy showed a window";
+  EXPECT_TRUE(WaitFor([&] { return WindowState(x.Display(), main) == 1; })) << "not restored";
+  SaveScreenshot(x.Display(), main, "restored");
 }
 
 }  // namespace

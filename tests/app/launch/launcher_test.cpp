@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,8 @@
 #include "launch_fixture.h"
 #include "map_builder.h"
 #include "platform/desktop_apps.h"
+#include "platform/local_socket.h"
+#include "platform/program_start.h"
 #include "res/commands.h"
 #include "services/engine_services.h"
 
@@ -210,6 +213,67 @@ TEST_F(Launcher, ABrowserThatDoesNotAnswerKeepsTheWindowsAliveAndEscapeGivesUp) 
     window->Destroy();
     return 0;
   });
+}
+
+TEST_F(Launcher, AScriptProfileTalksToItsServiceWhichIsTheOneUnregistered) {
+  FakeBrowser browser("browser-scripted");
+  // A script whose last topic has no item, which is not sent.
+  const std::string scripts = std::string(std::getenv("XDG_CONFIG_HOME")) + "/orvale";
+  fs::create_directories(scripts);
+  std::ofstream(scripts + "/SCRIPTED.SCR")
+      << "service <browser-scripted>\n<WWW_OpenURL> item <\"%s\">\n"
+      << "<WWW_RegisterURLEcho> <\"FENWOLD\">\n<WWW_Activate>\n";
+  // The program of the command has another name: the service is the script's.
+  HelperLaunchRecord record;
+  std::strcpy(record.command, "/opt/elsewhere/some-other-name %s");
+  std::strcpy(record.ddeScript, "SCRIPTED.SCR");
+  record.argCodes[0] = 1;
+  OnUi([&] {
+    TheUrlEchoMap().UnregisterAll();
+    return 0;
+  });
+  // Started beforehand: the launch finds it and starts nothing.
+  ProgramStart running = StartProgram({browser.Path()});
+  ASSERT_GT(running.pid, 0);
+  ReapWhenEnded(running.pid);
+  ipc::ClientConversation probe;
+  ASSERT_TRUE(WaitFor([&] {
+    return probe.Connect("browser-scripted", "WWW_Activate", ipc::Clock::now() + 1s) == ipc::Outcome::kOk;
+  }));
+  probe.Close();
+  browser.ClearLog();
+  EXPECT_EQ(OnUi([&] { return LaunchHelper(page, record); }), 0);
+  EXPECT_EQ(browser.Conversation(),
+            (std::vector<std::string>{"connect WWW_OpenURL", "request WWW_OpenURL \"" + url + "\"",
+                                      "connect WWW_RegisterURLEcho",
+                                      "poke WWW_RegisterURLEcho \"FENWOLD\""}));
+  EXPECT_STREQ(record.command, ("/opt/elsewhere/some-other-name " + url).c_str());
+  browser.ClearLog();
+  OnUi([] {
+    TheUrlEchoMap().UnregisterAll();
+    return 0;
+  });
+  EXPECT_EQ(browser.Conversation(),
+            (std::vector<std::string>{"connect WWW_UnRegisterURLEcho",
+                                      "poke WWW_UnRegisterURLEcho FENWOLD"}));
+  EXPECT_TRUE(browser.Quit());
+}
+
+TEST_F(Launcher, AnItemOverTheProtocolsLimitSkipsItsTopicOnly) {
+  FakeBrowser browser("browser-long");
+  SetBrowserOptions(browser.Path(), 0);
+  const std::string longPath = "/" + std::string(5000, 'p') + ".html";
+  page->LocalPath = longPath.c_str();
+  HelperLaunchRecord record;
+  std::strcpy(record.command, (browser.Path() + " %s").c_str());
+  record.argCodes[0] = 2;
+  EXPECT_EQ(OnUi([&] { return LaunchHelper(page, record); }), 0);
+  ASSERT_EQ(browser.Starts().size(), 1u);
+  EXPECT_EQ(browser.Starts()[0], (std::vector<std::string>{browser.Path(), longPath})) << "never cut";
+  EXPECT_EQ(browser.Conversation(),
+            (std::vector<std::string>{"connect WWW_Activate", "request WWW_Activate 0xFFFFFFFF,0"}));
+  page->LocalPath = nullptr;
+  EXPECT_TRUE(browser.Quit());
 }
 
 TEST_F(Launcher, MissingPathsAndFailedStartsAreReported) {

@@ -182,7 +182,7 @@ TEST_F(SecondStart, AFirstCopyThatNeverAnswersIsLeftAloneAfterThreeSeconds) {
 
 TEST_F(SecondStart, RestoresAnIconizedFirstWindow) {
   WindowManager manager(x.Display());
-  ASSERT_TRUE(manager.Running()) << "openbox did not start";
+  ASSERT_TRUE(manager.Running()) << "twm did not start";
   std::unique_ptr<ProgramRun> first = StartFirstCopy();
   std::vector<unsigned long> windows;
   ASSERT_TRUE(WaitFor([&] { return !(windows = ClientWindowsOf(x.Display(), first->Pid())).empty(); }));

@@ -6,7 +6,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "wait_for.h"
@@ -15,19 +17,60 @@ extern char** environ;
 
 namespace {
 
-// The window manager owns the screen once it holds the selection WM_S0.
+bool redirectRefused = false;
+
+int NoteRefusal(Display*, XErrorEvent* error) {
+  if (error->error_code == BadAccess) redirectRefused = true;
+  return 0;
+}
+
+// A window manager holds the root window's substructure redirection: a
+// second client that asks for it is refused.
 bool ScreenIsManaged(const std::string& display) {
   Display* connection = XOpenDisplay(display.c_str());
   if (!connection) return false;
-  const Atom selection = XInternAtom(connection, "WM_S0", False);
-  const bool managed = XGetSelectionOwner(connection, selection) != None;
+  redirectRefused = false;
+  XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+  XSelectInput(connection, DefaultRootWindow(connection), SubstructureRedirectMask);
+  XSync(connection, False);
+  XSetErrorHandler(previous);
+  const bool managed = redirectRefused;
   XCloseDisplay(connection);
   return managed;
+}
+
+// Windows below `window` (itself included) whose _NET_WM_PID is `pid`.
+void FindByPid(Display* connection, Window window, Atom pidAtom, pid_t pid,
+               std::vector<unsigned long>& found) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* owner = nullptr;
+  if (XGetWindowProperty(connection, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &owner) == Success &&
+      owner && count == 1 && reinterpret_cast<unsigned long*>(owner)[0] == static_cast<unsigned long>(pid)) {
+    found.push_back(window);
+    XFree(owner);
+    return;
+  }
+  if (owner) XFree(owner);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int childCount = 0;
+  if (!XQueryTree(connection, window, &root, &parent, &children, &childCount)) return;
+  for (unsigned int i = 0; i < childCount; ++i) FindByPid(connection, children[i], pidAtom, pid, found);
+  if (children) XFree(children);
 }
 
 }  // namespace
 
 WindowManager::WindowManager(const std::string& display) {
+  // Windows are placed where they ask, without the user's click.
+  configPath_ = "/tmp/orvale-twmrc-" + std::to_string(::getpid());
+  // Xvfb has the core font "fixed" only.
+  std::ofstream(configPath_) << "RandomPlacement\nUsePPosition \"on\"\nNoTitleFocus\n"
+                             << "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                             << "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     if (std::string(*entry).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*entry);
@@ -36,10 +79,9 @@ WindowManager::WindowManager(const std::string& display) {
   std::vector<char*> envp;
   for (std::string& text : environment) envp.push_back(text.data());
   envp.push_back(nullptr);
-  char program[] = "openbox";
-  char option[] = "--sm-disable";
-  char* argv[] = {program, option, nullptr};
-  if (posix_spawnp(&pid_, program, nullptr, nullptr, argv, envp.data()) != 0) {
+  std::string program = "twm", option = "-f";
+  char* argv[] = {program.data(), option.data(), configPath_.data(), nullptr};
+  if (posix_spawnp(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
     pid_ = -1;
     return;
   }
@@ -50,6 +92,7 @@ WindowManager::~WindowManager() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
+  std::remove(configPath_.c_str());
 }
 
 void IconizeWindow(const std::string& display, unsigned long window) {
@@ -82,27 +125,20 @@ std::vector<unsigned long> ClientWindowsOf(const std::string& display, pid_t pid
   std::vector<unsigned long> found;
   Display* connection = XOpenDisplay(display.c_str());
   if (!connection) return found;
-  const Atom list = XInternAtom(connection, "_NET_CLIENT_LIST", False);
   const Atom pidAtom = XInternAtom(connection, "_NET_WM_PID", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(connection, DefaultRootWindow(connection), list, 0, 1024, False,
-                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32) {
-    const auto* windows = reinterpret_cast<Window*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-      unsigned char* owner = nullptr;
-      unsigned long ownerCount = 0;
-      if (XGetWindowProperty(connection, windows[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                             &format, &ownerCount, &after, &owner) == Success &&
-          owner && ownerCount == 1 && reinterpret_cast<unsigned long*>(owner)[0] == static_cast<unsigned long>(pid))
-        found.push_back(windows[i]);
-      if (owner) XFree(owner);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(connection, children[i], &attributes) ||
+          attributes.map_state != IsViewable)
+        continue;
+      FindByPid(connection, children[i], pidAtom, pid, found);
     }
+    if (children) XFree(children);
   }
-  if (data) XFree(data);
   XCloseDisplay(connection);
   return found;
 }

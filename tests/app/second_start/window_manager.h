@@ -1,8 +1,9 @@
 #pragma once
 // A window manager on the test's private X server, for the tests that need
-// one (iconizing a window): openbox, started by the test and stopped by its
-// process id when the object goes. Running() is false when it could not be
-// started or did not take the screen.
+// one (iconizing a window): twm, with windows placed where they ask,
+// started by the test and stopped by its process id when the object goes.
+// Running() is false when it could not be started or did not take the
+// screen.
 #include <sys/types.h>
 
 #include <string>
@@ -19,12 +20,13 @@ class WindowManager {
  private:
   pid_t pid_ = -1;
   bool running_ = false;
+  std::string configPath_;
 };
 
 // Asks the window manager to iconize `window` (as a user's minimise does).
 void IconizeWindow(const std::string& display, unsigned long window);
 // The ICCCM state of `window`: 1 normal, 3 iconic, 0 none.
 long WindowState(const std::string& display, unsigned long window);
-// The managed client windows of process `pid` (the window manager's
-// _NET_CLIENT_LIST, by _NET_WM_PID).
+// The shown client windows of process `pid` (by _NET_WM_PID, also inside
+// the window manager's frames).
 std::vector<unsigned long> ClientWindowsOf(const std::string& display, pid_t pid);

@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -104,8 +103,6 @@ class CLaunchWait {
   CBusyState busy_;
 };
 
-bool ConnectAnswered(ipc::Outcome outcome) { return outcome == ipc::Outcome::kOk; }
-
 // Opens a map document of the program's own type here.
 int OpenOwnMapDocument(DocumentObject* document) {
   if (!document || !document->LocalPath) return -1;
@@ -191,7 +188,7 @@ int LaunchHelper(MapObject* object, HelperLaunchRecord& record) {
     ipc::Outcome outcome =
         conversation.Connect(service, topic, ipc::Clock::now() + kTransactionLimit, hook);
     bool startedHere = false;
-    if (!ConnectAnswered(outcome) && outcome != ipc::Outcome::kTimedOut && !triedStart) {
+    if (outcome != ipc::Outcome::kOk && outcome != ipc::Outcome::kTimedOut && !triedStart) {
       triedStart = startedHere = true;
       const ProgramStart start = StartProgram(command.argv);
       if (start.pid < 0) {
@@ -211,7 +208,7 @@ int LaunchHelper(MapObject* object, HelperLaunchRecord& record) {
       }
       if (!ended && !ProgramHasEnded(start.pid)) ReapWhenEnded(start.pid);
     }
-    if (!ConnectAnswered(outcome)) {
+    if (outcome != ipc::Outcome::kOk) {
       // A program just started that does not answer gets its command line
       // and nothing else; after a start, a topic that is not answered is
       // skipped.

@@ -206,8 +206,7 @@ Outcome ClientConversation::Connect(const std::string& service, const std::strin
   reader_ = FrameReader();
   const std::string path = ServiceSocketPath(service);
   if (path.empty()) return Outcome::kNoServer;
-  const std::optional<std::string> frame = EncodeFrame({FrameType::kConnect, {service, topic}});
-  if (!frame) return Outcome::kFailed;
+  if (!EncodeFrame({FrameType::kConnect, {service, topic}})) return Outcome::kFailed;  // never cut
   fd_ = MakeSocket();
   if (fd_ < 0) return Outcome::kFailed;
   for (;;) {

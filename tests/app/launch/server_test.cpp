@@ -158,21 +158,25 @@ TEST_F(Server, OpenRequestsAreAnsweredAtOnceAndOpenedWhenNothingRuns) {
   ASSERT_EQ(conversation.Connect("FENWOLD", "OPEN", Soon()), ipc::Outcome::kOk);
   EXPECT_EQ(conversation.Request("/maps/my \"map\".vtl", Soon()), ipc::Outcome::kOk);
   EXPECT_EQ(conversation.Request("relative/map.vtl", Soon()), ipc::Outcome::kOk);
+  // Longer than the 2047 characters of the old buffers: never cut.
+  const std::string longPath = "/maps/" + std::string(3000, 'm') + ".vtl";
+  EXPECT_EQ(conversation.Request(longPath, Soon()), ipc::Outcome::kOk);
   LetIdleTimeCome();
   EXPECT_TRUE(host.Opens().empty()) << "nothing opens while a modal dialog runs";
   OnUi([dialog] {
     dialog->EndModal(wxID_CANCEL);
     return 0;
   });
-  ASSERT_TRUE(WaitFor([&] { return !host.Opens().empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return host.Opens().size() == 2; }));
   OnUi([dialog] {
     dialog->Destroy();
     return 0;
   });
   LetIdleTimeCome();
-  ASSERT_EQ(host.Opens().size(), 1u) << "a relative path is refused";
+  ASSERT_EQ(host.Opens().size(), 2u) << "a relative path is refused";
   EXPECT_EQ(host.Opens()[0].path, "/maps/my \"map\".vtl");
   EXPECT_FALSE(host.Opens()[0].untitled);
+  EXPECT_EQ(host.Opens()[1].path, longPath) << "in the order they came";
 }
 
 TEST_F(Server, BrokenAndOversizedFramesCloseTheConversation) {

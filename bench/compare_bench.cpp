@@ -42,10 +42,14 @@ class Generator {
  public:
   explicit Generator(bool newer) : newer_(newer) {
     const uint8_t address[4] = {192, 0, 2, 1};
-    map_.server = std::make_unique<SERVER>(kKindServer, "bench.example.com", "", 0,
-                                           "bench.example.com", address, "/", "index.html");
+    map_.server = std::make_unique<SERVER>(SERVER::Start()
+                                               .Host("bench.example.com")
+                                               .Noted("")
+                                               .Address(address)
+                                               .Root("/")
+                                               .HomeFile("index.html"));
     map_.site = std::make_unique<SITE>();
-    map_.site->Init(kKindSite, 0, 0, 0, "Bench", "", kSiteUrl, nullptr);
+    map_.site->Init(MapStart().Named("Bench").Noted("").SiteRoot(kSiteUrl));
     map_.site->Server = map_.server.get();
     auto url = std::make_unique<CObjectUrl>();
     url->Parse(kSiteUrl, nullptr, nullptr);
@@ -58,27 +62,31 @@ class Generator {
     for (uint32_t i = 0; i < kPages; ++i) AddCrossLink(i);
     for (uint32_t i = 0; i < kImages; ++i) {
       Add(i, "/img/i", ".gif", [&](PAGE* parent, std::unique_ptr<CObjectUrl> url) {
-        return IMAGE::Create(site, parent, std::move(url), parent->Level + 1, "alt", 0, 1,
-                             kKindImage, "", "", 0, 0);
+        return IMAGE::Create(site,
+                             NewObject(kKindImage, parent, parent->Level + 1).Named("").Noted(""),
+                             std::move(url), ImageFacts().Alt("alt").InLine());
       });
     }
     for (uint32_t i = 0; i < kGateways; ++i) {
       Add(i, "/cgi-bin/g", ".pl", [&](PAGE* parent, std::unique_ptr<CObjectUrl> url) {
-        return GATEWAY::Create(site, parent, std::move(url), parent->Level + 1, kKindGateway, "",
-                               "", 0, 0);
+        return GATEWAY::Create(
+            site, NewObject(kKindGateway, parent, parent->Level + 1).Named("").Noted(""),
+            std::move(url));
       });
     }
     for (uint32_t i = 0; i < kMedia; ++i) {
       Add(i, "/media/m", ".wav", [&](PAGE* parent, std::unique_ptr<CObjectUrl> url) {
-        return MEDIA::Create(site, parent, std::move(url), parent->Level + 1, kKindMedia, "", "",
-                             0, 0);
+        return MEDIA::Create(site,
+                             NewObject(kKindMedia, parent, parent->Level + 1).Named("").Noted(""),
+                             std::move(url));
       });
     }
     for (uint32_t i = 0; i < kInternet; ++i) {
       Add(i, "mailto:user", "@bench.example.com",
           [&](PAGE* parent, std::unique_ptr<CObjectUrl> url) {
-            return INTERNET::Create(site, parent, std::move(url), parent->Level + 1,
-                                    kKindInternet, "", "", 0, 0);
+            return INTERNET::Create(
+                site, NewObject(kKindInternet, parent, parent->Level + 1).Named("").Noted(""),
+                std::move(url));
           });
     }
     return std::move(map_);
@@ -92,7 +100,7 @@ class Generator {
   }
 
   void Link(PAGE* from, DocumentObject* to, uint32_t kind) {
-    LINK* link = LINK::Create(*map_.site, *from, *to, to->ObjectType, kind, "text", "x.html", 0);
+    LINK* link = LINK::Create(*map_.site, *from, *to, NewLink(kind, "text", "x.html"));
     lst_Append(from->LinksOfKind(kind), link);
   }
 
@@ -121,8 +129,9 @@ class Generator {
     PAGE* parent = i == 0 ? nullptr : map_.pages[moved ? parentIndex - 1 : parentIndex];
     const std::string address =
         i == 0 ? std::string(kSiteUrl) : "/s" + std::to_string(i / 1000) + "/p" + std::to_string(i) + ".html";
-    PAGE* page = PAGE::Create(site, parent, Url(address), nullptr, parent ? parent->Level + 1 : 1,
-                              kKindPage, "", "", 0, 0);
+    PAGE* page = PAGE::Create(
+        site, NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1).Named("").Noted(""),
+        Url(address));
     page->Title = site.Pool.Intern(("Page " + std::to_string(i)).c_str());
     page->PageSize = page->TotalSize = 2000 + i;
     Fetched(page, i);
@@ -186,8 +195,9 @@ void BM_Compare(benchmark::State& state) {
   SITE& source = *Older().site;
   for (auto _ : state) {
     Reports reports;
-    benchmark::DoNotOptimize(target.Compare(source, 0, 0, &reports.newObjects, &reports.changed,
-                                            &reports.orphans, nullptr, nullptr));
+    benchmark::DoNotOptimize(target.Compare(
+        source, CompareOptions().Lists(&reports.newObjects, &reports.changed, &reports.orphans),
+        nullptr, nullptr));
     state.PauseTiming();
     Count(state, target, reports);
     state.ResumeTiming();
@@ -203,9 +213,10 @@ void BM_CompareAndUpdate(benchmark::State& state) {
     Map target = Generator(true).Build();
     Reports reports;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(target.site->Compare(source, 1, 1, &reports.newObjects,
-                                                  &reports.changed, &reports.orphans, nullptr,
-                                                  nullptr));
+    benchmark::DoNotOptimize(target.site->Compare(
+        source,
+        CompareOptions().Updating().Lists(&reports.newObjects, &reports.changed, &reports.orphans),
+        nullptr, nullptr));
     state.PauseTiming();
     Count(state, *target.site, reports);
     target.site.reset();

@@ -12,6 +12,7 @@
 #include "document/save_filter.h"
 #include "model/site.h"
 #include "platform/folders.h"
+#include "services/engine.h"
 
 namespace {
 
@@ -44,11 +45,15 @@ GeneratedMap& Map() {
   static GeneratedMap map = [] {
     GeneratedMap m;
     const uint8_t address[4] = {192, 0, 2, 7};
-    m.server = std::make_unique<SERVER>(kKindServer, "www.example.com", "", 0, "www.example.com",
-                                        address, "/", "index.html");
+    m.server = std::make_unique<SERVER>(SERVER::Start()
+                                            .Host("www.example.com")
+                                            .Noted("")
+                                            .Address(address)
+                                            .Root("/")
+                                            .HomeFile("index.html"));
     m.site = std::make_unique<SITE>();
     SITE& site = *m.site;
-    site.Init(kKindSite, 0, 0, 0, "Example", "", "http://www.example.com/", nullptr);
+    site.Init(MapStart().Named("Example").Noted("").SiteRoot("http://www.example.com/"));
     site.Server = m.server.get();
     auto own = std::make_unique<CObjectUrl>();
     own->Parse("http://www.example.com/index.html", nullptr, nullptr);
@@ -60,53 +65,60 @@ GeneratedMap& Map() {
       const std::string path = i ? "section" + std::to_string(i % 37) + "/page" +
                                        std::to_string(i) + ".html"
                                  : "index.html";
-      PAGE* page = PAGE::Create(site, parent, Url(site, path), path.c_str(),
-                                parent ? parent->Level + 1 : 1, kKindPage,
-                                Text(site, "Page " + std::to_string(i)), "", 0, 0);
+      PAGE* page = PAGE::Create(site,
+                                NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1)
+                                    .Named(Text(site, "Page " + std::to_string(i)))
+                                    .Noted(""),
+                                Url(site, path), path.c_str());
       page->Title = Text(site, "Title of page " + std::to_string(i));
       page->PageSize = page->TotalSize = 4000 + uint32_t(i % 9000);
       page->bInstance = 1;
       lst_Append(&page->Headings, Text(site, "Heading " + std::to_string(i)));
       if (parent) {
-        LINK* link = LINK::Create(site, *parent, *page, page->ObjectType, kKindLinkFirstDiscovery,
-                                  Text(site, "to page " + std::to_string(i)), path.c_str(), 0);
+        LINK* link =
+            LINK::Create(site, *parent, *page,
+                         NewLink(kKindLinkFirstDiscovery,
+                                 Text(site, "to page " + std::to_string(i)), path.c_str()));
         lst_Append(&parent->Links[kLinksFirstDiscovery], link);
       }
       pages.push_back(page);
     }
     site.HomePage = pages[0];
     const auto attach = [&](DocumentObject* object, PAGE* page, const std::string& path) {
-      LINK* link = LINK::Create(site, *page, *object, object->ObjectType, kKindLinkFirstDiscovery,
-                                "", path.c_str(), 0);
+      LINK* link =
+          LINK::Create(site, *page, *object, NewLink(kKindLinkFirstDiscovery, "", path.c_str()));
       lst_Append(&page->Links[kLinksFirstDiscovery], link);
     };
     for (int i = 0; i < kImages; ++i) {
       PAGE* page = pages[size_t(i) % pages.size()];
       const std::string path = "images/picture" + std::to_string(i) + ".gif";
-      IMAGE* image = IMAGE::Create(site, page, Url(site, path), page->Level + 1,
-                                   Text(site, "Picture " + std::to_string(i)), 0, 1, kKindImage,
-                                   "", "", 0, 0);
+      IMAGE* image = IMAGE::Create(
+          site, NewObject(kKindImage, page, page->Level + 1).Named("").Noted(""), Url(site, path),
+          ImageFacts().Alt(Text(site, "Picture " + std::to_string(i))).InLine());
       image->Size = 1000 + i % 5000;
       attach(image, page, path);
     }
     for (int i = 0; i < kGateways; ++i) {
       PAGE* page = pages[size_t(i * 7) % pages.size()];
       const std::string path = "cgi-bin/find" + std::to_string(i) + ".pl?q=" + std::to_string(i);
-      attach(GATEWAY::Create(site, page, Url(site, path), page->Level + 1, kKindGateway, "", "",
-                             0, 0),
-             page, path);
+      attach(
+          GATEWAY::Create(site, NewObject(kKindGateway, page, page->Level + 1).Named("").Noted(""),
+                          Url(site, path)),
+          page, path);
     }
     for (int i = 0; i < kMedia; ++i) {
       PAGE* page = pages[size_t(i * 11) % pages.size()];
       const std::string path = "media/clip" + std::to_string(i) + ".mpg";
-      attach(MEDIA::Create(site, page, Url(site, path), page->Level + 1, kKindMedia, "", "", 0, 0),
+      attach(MEDIA::Create(site, NewObject(kKindMedia, page, page->Level + 1).Named("").Noted(""),
+                           Url(site, path)),
              page, path);
     }
     for (int i = 0; i < kServices; ++i) {
       PAGE* page = pages[size_t(i * 13) % pages.size()];
       const std::string path = "mailto:person" + std::to_string(i) + "@example.com";
-      attach(INTERNET::Create(site, page, Url(site, path), page->Level + 1, kKindInternet, "", "",
-                              0, 0),
+      attach(INTERNET::Create(site,
+                              NewObject(kKindInternet, page, page->Level + 1).Named("").Noted(""),
+                              Url(site, path)),
              page, path);
     }
     static const uint32_t kKinds[] = {kKindLinkSameLevel, kKindLinkUpward, kKindLinkDeeper,
@@ -116,8 +128,8 @@ GeneratedMap& Map() {
       PAGE* to = pages[size_t(i * 17 + 3) % pages.size()];
       const uint32_t kind = kKinds[i % 4];
       if (kind == kKindLinkWithinPage) to = from;
-      LINK* link = LINK::Create(site, *from, *to, to->ObjectType, kind,
-                                Text(site, "see also " + std::to_string(i)), "", 0);
+      LINK* link = LINK::Create(site, *from, *to,
+                                NewLink(kind, Text(site, "see also " + std::to_string(i)), ""));
       lst_Append(from->LinksOfKind(kind), link);
     }
     return m;
@@ -168,9 +180,9 @@ BENCHMARK(BM_ReadMap)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Engine engine;  // its stop removes the documents written
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  RemovePrivateTempFolder();
   return 0;
 }

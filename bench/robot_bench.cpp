@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "model/site.h"
 #include "nginx_fixture.h"
 #include "serial_fetch_loop.h"
+#include "services/engine.h"
 #include "services/engine_services.h"
 #include "web_map.h"
 
@@ -82,7 +84,8 @@ void Print(const Figures& figures) {
 int RunRobot(const std::string& homeUrl) {
   BenchServices services;
   SetEngineServices(&services);
-  FetchStartup();
+  std::optional<Engine> engine;
+  engine.emplace();
   Figures figures;
   {
     WebMap map = NewWebMap(homeUrl);
@@ -107,7 +110,7 @@ int RunRobot(const std::string& homeUrl) {
     figures["objects"] = double(site.Pages.count + site.Images.count + site.Gateways.count +
                                 site.Media.count + site.Internet.count + site.Links.count);
   }
-  FetchShutdown();
+  engine.reset();
   SetEngineServices(nullptr);
   Print(figures);
   return 0;
@@ -219,8 +222,9 @@ int Orchestrate(int argc, char** argv) {
     std::fprintf(stderr, "a side of the benchmark failed\n");
     return 1;
   }
-  if (uint32_t(robot["pages"]) != expected.Count(FixtureClass::kPage) ||
-      uint32_t(robot["pages_read"]) != pagesRead || uint32_t(robot["links"]) != expected.links.size()) {
+  if (uint32_t(robot["pages"]) != expected.Count(ObjectClass::kPage) ||
+      uint32_t(robot["pages_read"]) != pagesRead ||
+      uint32_t(robot["links"]) != expected.links.size()) {
     std::fprintf(stderr, "the robot's map is not the expected one: %g pages (%g read), %g links\n",
                  robot["pages"], robot["pages_read"], robot["links"]);
     return 1;

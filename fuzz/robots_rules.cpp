@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CRobotRules rules;
   const int32_t result = rules.Read(kRoot, path.c_str());
-  CHECK(result == CRobotRules::kRead || result == CRobotRules::kMalformed);
+  CHECK(result == kRobotsRead || result == kRobotsMalformed);
   CRobotRules again;
   CHECK(again.Read(kRoot, path.c_str()) == result);
   CHECK(again.Records().size() == rules.Records().size());
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(rules.IsAllowed("http://robots.example:8080/"));
   CHECK(rules.IsAllowed("ftp://robots.example/"));
   const CRobotRecord* active = rules.ActiveRecord();
-  if (result != CRobotRules::kRead || !active) return 0;
+  if (result != kRobotsRead || !active) return 0;
   for (const std::string& prefix : active->disallowPrefixes) {
     CHECK(prefix.compare(0, rules.SiteRoot().size(), rules.SiteRoot()) == 0);
     CHECK(!rules.IsAllowed(prefix.c_str()));

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "document/record_file.h"
+#include "document/map_document.h"
+#include "document/save_filter.h"
+#include "model/site.h"
 #include "model/string_pool.h"
 #include "platform/folders.h"
 #include "url/url.h"
@@ -66,28 +68,44 @@ const std::string& Folder() {
   return folder;
 }
 
-// The URL's record written with every field and read back into a URL of
-// the same table.
-void ExpectRecordRoundTrip(const CObjectUrl& url, CUrlTable& table) {
-  const std::string path = Folder() + "url.rec";
-  const FieldPresent every = [](int) { return true; };
-  {
-    RecordFile out;
-    CHECK(out.Open(path.c_str(), "w") == kRfOk);
-    CHECK(url.Write(out, every) == 0);
-    CHECK(out.Close() == kRfOk);
-  }
-  RecordFile in;
-  CHECK(in.Open(path.c_str(), "r") == kRfOk);
-  CObjectUrl read(&table);
-  CHECK(read.Read(in, every) == 0);
-  CHECK(in.BytesLeft() == 0);
-  CHECK(read.Password() == nullptr);  // never in a record
-  CHECK(std::string(read.CanonicalText() ? read.CanonicalText() : "") ==
-        (url.CanonicalText() ? url.CanonicalText() : ""));
-  CHECK(read.contentKind == url.contentKind && read.status == url.status);
-  CHECK(std::string(read.MimeText() ? read.MimeText() : "") ==
-        (url.RecordedMimeText() ? url.RecordedMimeText() : ""));
+std::string Or(const char* text) { return text ? text : ""; }
+
+// The reference as the home page of a map, saved with every field and read
+// back: its URL record comes back as it was, without its password.
+void ExpectRecordRoundTrip(const std::string& text, CUrl* base, const char* defaultFile) {
+  const std::string path = Folder() + "url.vtl";
+  const uint8_t address[4] = {127, 0, 0, 1};
+  SERVER server(SERVER::Start()
+                    .Host("fuzz.example")
+                    .Noted("")
+                    .Address(address)
+                    .Root("/")
+                    .HomeFile("index.html"));
+  SITE site;
+  site.Init(MapStart().Named("fuzz").Noted(""));
+  site.Server = &server;
+  auto own = std::make_unique<CObjectUrl>();
+  own->Parse("http://fuzz.example/", nullptr, nullptr);
+  site.SetObjectUrl(std::move(own));
+  auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
+  if (url->Parse(text.c_str(), base, defaultFile) != url.get()) return;
+  url->status = kStatusHttpOk;
+  site.HomePage = PAGE::Create(site, NewObject(kKindPage, nullptr, 1), std::move(url));
+  const CObjectUrl& written = *site.HomePage->ObjectURL;
+  PrepareForSave(CurrentSaveFilter());
+  CHECK(site.WriteMap(path.c_str(), 0, nullptr, nullptr) == kMapOk);
+  RestoreDefaultSaveFilter();
+  SITE read;
+  CHECK(read.ReadMap(path.c_str(), nullptr, nullptr) == kMapOk);
+  const std::unique_ptr<SERVER> readServer(read.Server);
+  read.Server = nullptr;
+  CHECK(read.HomePage && read.HomePage->ObjectURL);
+  const CObjectUrl& back = *read.HomePage->ObjectURL;
+  CHECK(back.Password() == nullptr);  // never in a record
+  CHECK(Or(back.CanonicalText()) == Or(written.CanonicalText()));
+  CHECK(back.contentKind == written.contentKind && back.status == written.status);
+  CHECK(Or(back.MimeText()) == Or(written.RecordedMimeText()));
+  CHECK(back.IsEqual(written));
 }
 
 }  // namespace
@@ -132,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(second->Parse(text.c_str(), base.get(), defaultFile) == first.get());
   }  // the second record goes; the first stays registered
   CHECK(table.FindOrAdd(first.get()) == first.get());
-  ExpectRecordRoundTrip(*first, table);
+  ExpectRecordRoundTrip(text, base.get(), defaultFile);
   first.reset();
   auto third = std::make_unique<CObjectUrl>(&table);
   CHECK(third->Parse(text.c_str(), base.get(), defaultFile) == third.get());

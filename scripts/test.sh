@@ -10,8 +10,24 @@ jobs=$(nproc)
 
 scripts/deps.sh test
 
-# No test server may outlive the run, whatever happens to a test.
-trap 'pkill -f "nginx -p $root/build/" 2>/dev/null || true' EXIT
+# No test server may outlive the run, whatever happens to a test. A test's
+# nginx ends with its test process; one left behind (a test process killed
+# hard) is stopped by the process id in its pid file, and only while that
+# process is still the nginx of that test folder.
+stop_test_nginx() {
+  local file pid folder
+  for file in "$root"/build/*/test-nginx/run-*/nginx.pid; do
+    [ -f "$file" ] || continue
+    pid=$(head -n1 "$file" 2>/dev/null) || continue
+    case "$pid" in ''|*[!0-9]*) continue ;; esac
+    folder=$(dirname "$file")
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = /usr/sbin/nginx ] || continue
+    if tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "-p $folder/ "; then
+      kill "$pid" 2>/dev/null || true
+    fi
+  done
+}
+trap stop_test_nginx EXIT
 
 # A non-English locale for the tests that must not depend on the process
 # locale: generated system-wide as root, else made in the build tree.

@@ -1,20 +1,17 @@
 #include "core/engine_run.h"
 
-#include "document/save_filter.h"
-#include "fetch/http_fetch.h"
-
 CEngineRun::~CEngineRun() { Stop(); }
 
-void CEngineRun::Start() {
-  if (started_) return;
-  FetchStartup();
-  SaveFilterStartup();
-  started_ = true;
+void CEngineRun::Start(const EngineTuning& tuning) {
+  if (!engine_) engine_.emplace(tuning);
 }
 
-void CEngineRun::Stop() {
-  if (!started_) return;
-  SaveFilterShutdown();
-  FetchShutdown();
-  started_ = false;
+void CEngineRun::Restart(const EngineTuning& tuning) {
+  if (engine_) {
+    engine_->Restart(tuning);
+  } else {
+    engine_.emplace(tuning);
+  }
 }
+
+void CEngineRun::Stop() { engine_.reset(); }

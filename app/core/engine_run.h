@@ -1,7 +1,12 @@
 #pragma once
 // Starting and stopping the engine, in the one place the program does it:
-// the fetch layer first, then the default save filter record; stopping
-// goes the other way. Stop does nothing when Start did not run.
+// one Engine (services/engine.h) for the run. Stop does nothing when Start
+// did not run. The program runs it with the default tuning; a test restarts
+// it tuned (EngineTuning).
+#include <optional>
+
+#include "services/engine.h"
+
 class CEngineRun {
  public:
   CEngineRun() = default;
@@ -9,10 +14,13 @@ class CEngineRun {
   CEngineRun(const CEngineRun&) = delete;
   CEngineRun& operator=(const CEngineRun&) = delete;
 
-  void Start();
+  void Start(const EngineTuning& tuning = EngineTuning());
   void Stop();
-  bool IsStarted() const { return started_; }
+  // Stops the engine and starts it again with `tuning` (started when it was
+  // not): nothing of the last run is kept.
+  void Restart(const EngineTuning& tuning = EngineTuning());
+  bool IsStarted() const { return engine_.has_value(); }
 
  private:
-  bool started_ = false;
+  std::optional<Engine> engine_;
 };

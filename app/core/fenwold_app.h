@@ -110,6 +110,8 @@ class CFenwoldApp : public wxApp {
   CDocManager* DocManager() const { return docManager_.get(); }
   CRecentFileList* RecentFiles() const;
   CProgramOptions& ProgramOptions() { return programOptions_; }
+  // The engine of the run (a test restarts it tuned).
+  CEngineRun& EngineRun() { return engine_; }
   void LoadProgramOptions();
   void SaveProgramOptions();
 

@@ -417,7 +417,9 @@ bool CMapTreeCtrl::Fill(NodeItem item, bool analyse) {
         busy.emplace(&descriptor);
         hourglass.emplace();
       }
-      list = page->ListChildren(false, analyse, AllowsExpansion(), true);
+      list = page->ListChildren(ListingFlags(Listing::kSkipRobots)
+                                    .With(Listing::kAnalyseWhenNeeded, analyse)
+                                    .With(Listing::kLinksAsTargets, AllowsExpansion()));
     }
     filling_ = false;
     // The item may have gone while the page was fetched.
@@ -725,7 +727,8 @@ bool CMapTreeCtrl::SyncChildren(NodeItem start) {
     if (object) object->bIsOpen = 1;
     std::unique_ptr<DisplayList> list;
     if ((record->bNotAnalysed || record->bExpandable) && AsPageObject(object))
-      list = AsPageObject(object)->ListChildren(false, false, AllowsExpansion(), false);
+      list = AsPageObject(object)->ListChildren(
+          ListingFlags().With(Listing::kLinksAsTargets, AllowsExpansion()));
     NodeItem placed = 0;  // the child the next new one follows
     if (list) {
       for (DisplayEntry* entry : *list) {

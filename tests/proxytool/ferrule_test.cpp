@@ -1,21 +1,21 @@
 // Runs the built Ferrule as a user would: a command line and the menu input
 // on standard input, each case in a fresh configuration folder, checking the
 // printed text, the proxy settings file's exact contents and the exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -181,17 +181,6 @@ std::vector<Case> Cases() {
   };
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -214,7 +203,7 @@ struct Outcome {
 Outcome RunFerrule(const fs::path& work, const std::vector<std::string>& args,
                    const std::vector<std::string>& env, const std::string& input) {
   const fs::path in = work / "stdin", out = work / "stdout", err = work / "stderr";
-  WriteText(in, input);
+  WriteFileText(in, input);
 
   std::vector<std::string> argStore = {FERRULE_PATH};
   argStore.insert(argStore.end(), args.begin(), args.end());
@@ -237,8 +226,8 @@ Outcome RunFerrule(const fs::path& work, const std::vector<std::string>& args,
   if (spawned != 0) return outcome;
   int wait = 0;
   if (waitpid(pid, &wait, 0) == pid && WIFEXITED(wait)) outcome.status = WEXITSTATUS(wait);
-  outcome.output = ReadText(out);
-  const std::string errors = ReadText(err);
+  outcome.output = FileText(out);
+  const std::string errors = FileText(err);
   EXPECT_EQ(errors, "");
   return outcome;
 }
@@ -292,7 +281,7 @@ TEST_P(FerruleTest, Run) {
   const fs::path file = folder / "tsqproxy.ini";
   if (c.before) {
     fs::create_directories(folder);
-    WriteText(file, *c.before);
+    WriteFileText(file, *c.before);
   }
 
   const Outcome outcome = RunFerrule(work, c.args, env, c.input);
@@ -302,7 +291,7 @@ TEST_P(FerruleTest, Run) {
   EXPECT_EQ(outcome.output, expected);
   EXPECT_EQ(outcome.status, c.status);
   if (c.after) {
-    EXPECT_EQ(ReadText(file), *c.after);
+    EXPECT_EQ(FileText(file), *c.after);
   } else {
     EXPECT_FALSE(fs::exists(file));
   }
@@ -311,7 +300,7 @@ TEST_P(FerruleTest, Run) {
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>(c.after ? 1 : 0, "tsqproxy.ini"));
   }
-  EXPECT_EQ(Lines(ReadText(work / "lookups")), c.lookups);
+  EXPECT_EQ(Lines(FileText(work / "lookups")), c.lookups);
 }
 
 TEST(FerruleFolder, ConfigurationFolderMadePrivate) {

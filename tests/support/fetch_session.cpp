@@ -6,8 +6,6 @@
 
 #include "fetch/fetch_files.h"
 #include "fetch/http_fetch.h"
-#include "fetch/worker_pool.h"
-#include "types/content_types.h"
 
 namespace fs = std::filesystem;
 
@@ -22,25 +20,16 @@ std::vector<std::string> PromptRecorder::Prompts() const {
 }
 
 FetchSession::FetchSession() {
-  const std::string base = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
-  fs::create_directories(base);
-  std::string pattern = base + "/windows-XXXXXX";
-  if (::mkdtemp(pattern.data())) windowsFolder_ = pattern;
-  ::setenv("SYSTEMROOT", windowsFolder_.c_str(), 1);
+  ::setenv("SYSTEMROOT", windowsFolder_.Path().c_str(), 1);
   SetEngineServices(&services);
-  LinkContentTypes();
-  FetchStartup();
+  engine_.emplace();
 }
 
 FetchSession::~FetchSession() {
   SetFetchWaitHook(nullptr);
-  FetchShutdown();
+  engine_.reset();
   SetEngineServices(nullptr);
-  SetWatchdogTickLimitForTesting(0);
-  SetBodyCapForTesting(0);
   ::unsetenv("SYSTEMROOT");
-  std::error_code ignored;
-  if (!windowsFolder_.empty()) fs::remove_all(windowsFolder_, ignored);
 }
 
 std::vector<std::string> FetchSession::TempFileNames() {

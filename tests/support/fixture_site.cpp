@@ -6,27 +6,13 @@
 #include <fstream>
 #include <utility>
 
+#include "model/results.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 using Tag = FixtureRef::Tag;
-
-// Kind codes of the objects and links the fixture expects.
-constexpr uint32_t kPageKind = 0x3000;
-constexpr uint32_t kFormPageKind = 0x3001;
-constexpr uint32_t kWithinPage = 0x4001;
-constexpr uint32_t kOtherSite = 0x4002;
-constexpr uint32_t kFirstDiscovery = 0x4003;
-constexpr uint32_t kUpward = 0x4004;
-constexpr uint32_t kSameLevel = 0x4005;
-constexpr uint32_t kDeeper = 0x4006;
-constexpr uint32_t kGatewayKind = 0x5000;
-constexpr uint32_t kImageKind = 0x6000;
-constexpr uint32_t kMediaKind = 0x8000;
-constexpr uint32_t kStatusOk = 200;
-constexpr uint32_t kStatusMissing = 404;
-constexpr uint32_t kStatusRefused = 105;
 
 // A 1x1 GIF, so that image files are images.
 const std::string kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!"
@@ -34,18 +20,18 @@ const std::string kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\x
                        "\x00\x02\x02\x44\x01\x00;",
                        43);
 
-FixtureRef Ref(Tag tag, std::string written, std::string target, FixtureClass cls, uint32_t kind,
+FixtureRef Ref(Tag tag, std::string written, std::string target, ObjectClass cls, uint32_t kind,
                std::string text) {
   return FixtureRef{tag, std::move(written), std::move(target), cls, kind, std::move(text)};
 }
 
 FixtureRef Anchor(std::string written, std::string target, std::string text) {
-  return Ref(Tag::kAnchor, std::move(written), std::move(target), FixtureClass::kPage, kPageKind,
+  return Ref(Tag::kAnchor, std::move(written), std::move(target), ObjectClass::kPage, kKindPage,
              std::move(text));
 }
 
 FixtureRef Image(Tag tag, std::string written, std::string target, std::string alt) {
-  return Ref(tag, std::move(written), std::move(target), FixtureClass::kImage, kImageKind,
+  return Ref(tag, std::move(written), std::move(target), ObjectClass::kImage, kKindImage,
              std::move(alt));
 }
 
@@ -148,7 +134,7 @@ class Exploration {
   ExpectedMap Run() {
     ExpectedObject& home = map_.objects[site_.HomeUrl()];
     home.level = 1;
-    home.kind = kPageKind;
+    home.kind = kKindPage;
     ++pages_;
     map_.requests.push_back({false, site_.SiteUrl() + "/robots.txt"});
     Analyse(site_.HomeUrl());
@@ -185,17 +171,17 @@ class Exploration {
     ExpectedObject& object = map_.objects.at(url);
     object.instance = false;
     if (site_.Excluded(url)) {
-      object.status = kStatusRefused;
+      object.status = kStatusRobotsRefused;
       object.instance = true;
       object.excluded = true;
       return false;
     }
     map_.requests.push_back({head, url});
     if (!site_.Exists(url)) {
-      object.status = kStatusMissing;
+      object.status = kStatusHttpNotFound;
       return false;
     }
-    object.status = kStatusOk;
+    object.status = kStatusHttpOk;
     object.instance = true;
     return true;
   }
@@ -211,7 +197,7 @@ class Exploration {
     }
     for (const std::string& child : map_.objects.at(url).firstDiscovery) {
       const ExpectedObject& target = map_.objects.at(child);
-      if (target.cls != FixtureClass::kInternet) {
+      if (target.cls != ObjectClass::kInternet) {
         queue_.push_back({child, !Within(child)});
       }
     }
@@ -219,27 +205,27 @@ class Exploration {
 
   void Revisit(const std::string& url) {
     const ExpectedObject& object = map_.objects.at(url);
-    if (object.cls == FixtureClass::kPage) {
+    if (object.cls == ObjectClass::kPage) {
       Analyse(url);
-    } else if (object.status != kStatusOk) {
+    } else if (object.status != kStatusHttpOk) {
       Fetch(url, true);
     }
   }
 
   void AddLink(const std::string& page, const std::string& target, uint32_t kind) {
     const ExpectedObject& source = map_.objects.at(page);
-    const bool between = kind != kWithinPage && !Within(target);
+    const bool between = kind != kKindLinkWithinPage && !Within(target);
     listed_[{page, target}] = map_.links.size();
     map_.links.push_back({page, target, kind, 1, source.level + 1, between});
   }
 
   void Reference(const std::string& pageUrl, const FixtureRef& ref, const FixtureRef* before) {
-    if (ref.tag == Tag::kForm && map_.objects.at(pageUrl).kind == kPageKind) {
-      map_.objects.at(pageUrl).kind = kFormPageKind;
+    if (ref.tag == Tag::kForm && map_.objects.at(pageUrl).kind == kKindPage) {
+      map_.objects.at(pageUrl).kind = kKindFormPage;
     }
     if (ref.tag == Tag::kFragment) {
       const int32_t level = map_.objects.at(pageUrl).level + 1;
-      map_.links.push_back({pageUrl, pageUrl, kWithinPage, 1, level, false});
+      map_.links.push_back({pageUrl, pageUrl, kKindLinkWithinPage, 1, level, false});
       return;
     }
     const auto known = map_.objects.find(ref.target);
@@ -251,19 +237,21 @@ class Exploration {
       made.level = page.level + 1;
       made.parent = pageUrl;
       made.frame = ref.tag == Tag::kFrame;
-      if (ref.cls == FixtureClass::kPage) ++pages_;
-      AddLink(pageUrl, ref.target, kFirstDiscovery);
+      if (ref.cls == ObjectClass::kPage) ++pages_;
+      AddLink(pageUrl, ref.target, kKindLinkFirstDiscovery);
       map_.objects.at(pageUrl).firstDiscovery.push_back(ref.target);
     } else if (const auto link = listed_.find({pageUrl, ref.target}); link != listed_.end()) {
       ++map_.links[link->second].numRefs;
     } else {
       const int32_t pageLevel = map_.objects.at(pageUrl).level;
       const int32_t targetLevel = known->second.level;
-      uint32_t kind = kOtherSite;
+      uint32_t kind = kKindLinkOtherSite;
       if (ref.target == pageUrl) {
-        kind = kWithinPage;
+        kind = kKindLinkWithinPage;
       } else if (Within(ref.target)) {
-        kind = targetLevel < pageLevel ? kUpward : targetLevel == pageLevel ? kSameLevel : kDeeper;
+        kind = targetLevel < pageLevel    ? kKindLinkUpward
+               : targetLevel == pageLevel ? kKindLinkSameLevel
+                                          : kKindLinkDeeper;
       }
       AddLink(pageUrl, ref.target, kind);
     }
@@ -293,7 +281,7 @@ class Exploration {
 
 }  // namespace
 
-uint32_t ExpectedMap::Count(FixtureClass cls) const {
+uint32_t ExpectedMap::Count(ObjectClass cls) const {
   return static_cast<uint32_t>(std::count_if(objects.begin(), objects.end(),
                                              [&](const auto& o) { return o.second.cls == cls; }));
 }
@@ -385,7 +373,8 @@ void FixtureSite::BuildTree(const std::vector<int>& indices) {
     }
     if (leaf && index == 1) {
       refs.push_back(Ref(Tag::kAnchor, "mailto:webmaster@example.org",
-                         "mailto:webmaster@example.org", FixtureClass::kInternet, 0x7002, "Mail"));
+                         "mailto:webmaster@example.org", ObjectClass::kInternet, kKindMailto,
+                         "Mail"));
     }
   }
   AddPage(PageUrlOf(indices).substr(siteUrl_.size()), depth ? "Page " + Label(indices) : "Home")
@@ -399,35 +388,36 @@ void FixtureSite::BuildTree(const std::vector<int>& indices) {
 
 void FixtureSite::BuildExtras() {
   auto internet = [](std::string url, uint32_t kind) {
-    return Ref(Tag::kAnchor, url, url, FixtureClass::kInternet, kind, "Service");
+    return Ref(Tag::kAnchor, url, url, ObjectClass::kInternet, kind, "Service");
   };
   auto media = [](Tag tag, std::string written, std::string target) {
-    return Ref(tag, std::move(written), std::move(target), FixtureClass::kMedia, kMediaKind, "Media");
+    return Ref(tag, std::move(written), std::move(target), ObjectClass::kMedia, kKindMedia,
+               "Media");
   };
   auto gateway = [](Tag tag, std::string written, std::string target, std::string text) {
-    return Ref(tag, std::move(written), std::move(target), FixtureClass::kGateway, kGatewayKind,
+    return Ref(tag, std::move(written), std::move(target), ObjectClass::kGateway, kKindGateway,
                std::move(text));
   };
 
   FixturePage& home = pages_[pageIndex_.at(home_)];
   auto& refs = home.refs;
   refs.insert(refs.begin(), Image(Tag::kBackground, "/images/bg.gif", Site("/images/bg.gif"), ""));
-  refs.push_back(Ref(Tag::kFragment, "#top", "", FixtureClass::kPage, kPageKind, "Top"));
+  refs.push_back(Ref(Tag::kFragment, "#top", "", ObjectClass::kPage, kKindPage, "Top"));
   refs.push_back(gateway(Tag::kAnchor, "/cgi-bin/imagemap.pl", Site("/cgi-bin/imagemap.pl"), ""));
   refs.push_back(Image(Tag::kIsMapImage, "/images/map.gif", Site("/images/map.gif"), "Site map"));
   refs.push_back(Image(Tag::kImage, "/images/nav.gif", Site("/images/nav.gif"), "Navigation"));
-  refs.push_back(Ref(Tag::kArea, "/about.html", Site("/about.html"), FixtureClass::kPage, kPageKind,
-                     "About"));
-  refs.push_back(Ref(Tag::kArea, "/s1/index.html", PageUrlOf({1}), FixtureClass::kPage, kPageKind,
-                     "First"));
+  refs.push_back(
+      Ref(Tag::kArea, "/about.html", Site("/about.html"), ObjectClass::kPage, kKindPage, "About"));
+  refs.push_back(
+      Ref(Tag::kArea, "/s1/index.html", PageUrlOf({1}), ObjectClass::kPage, kKindPage, "First"));
   refs.push_back(gateway(Tag::kForm, "/cgi-bin/search.pl", Site("/cgi-bin/search.pl"), "GET"));
   refs.push_back(gateway(Tag::kForm, "/cgi-bin/search.pl", Site("/cgi-bin/search.pl"), "POST"));
   refs.push_back(Anchor("/frames.html", Site("/frames.html"), "Frames"));
-  refs.push_back(internet("mailto:webmaster@example.org", 0x7002));
-  refs.push_back(internet("news:comp.infosystems.www.authoring.html", 0x7004));
-  refs.push_back(internet("news:alt.fan.site-mapper", 0x7004));
-  refs.push_back(internet("ftp://ftp.example.org/pub/", 0x7001));
-  refs.push_back(internet("telnet://bbs.example.org", 0x7000));
+  refs.push_back(internet("mailto:webmaster@example.org", kKindMailto));
+  refs.push_back(internet("news:comp.infosystems.www.authoring.html", kKindNews));
+  refs.push_back(internet("news:alt.fan.site-mapper", kKindNews));
+  refs.push_back(internet("ftp://ftp.example.org/pub/", kKindFtp));
+  refs.push_back(internet("telnet://bbs.example.org", kKindInternet));
   refs.push_back(Anchor("/private/index.html", Site("/private/index.html"), "Private"));
   refs.push_back(Anchor("/missing.html", Site("/missing.html"), "Missing"));
   refs.push_back(media(Tag::kAnchor, "/media/intro.mpg", Site("/media/intro.mpg")));
@@ -443,9 +433,9 @@ void FixtureSite::BuildExtras() {
   refs.push_back(Image(Tag::kImage, "/images/missing.gif", Site("/images/missing.gif"), "Lost"));
 
   AddPage("/frames.html", "Frames").refs = {
-      Ref(Tag::kFrame, "/frame-top.html", Site("/frame-top.html"), FixtureClass::kPage, kPageKind,
+      Ref(Tag::kFrame, "/frame-top.html", Site("/frame-top.html"), ObjectClass::kPage, kKindPage,
           "top"),
-      Ref(Tag::kFrame, "frame-main.html", Site("/frame-main.html"), FixtureClass::kPage, kPageKind,
+      Ref(Tag::kFrame, "frame-main.html", Site("/frame-main.html"), ObjectClass::kPage, kKindPage,
           "main"),
   };
   AddPage("/frame-top.html", "Frame top").refs = {Anchor("/index.html", home_, "Home")};
@@ -455,7 +445,7 @@ void FixtureSite::BuildExtras() {
   };
   AddPage("/about.html", "About").refs = {
       Anchor("index.html", home_, "Home"),
-      internet("mailto:webmaster@example.org", 0x7002),
+      internet("mailto:webmaster@example.org", kKindMailto),
   };
   AddPage("/private/index.html", "Private").refs = {Anchor("doc.html", Site("/private/doc.html"), "")};
   AddPage("/private/doc.html", "Private document");

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-enum class FixtureClass { kPage, kImage, kGateway, kMedia, kInternet };
+#include "model/object_classes.h"
 
 // One reference of a page, as the page writes it and as it resolves.
 struct FixtureRef {
@@ -49,8 +49,8 @@ struct FixtureRef {
   Tag tag = Tag::kAnchor;
   std::string written;  // the address in the page
   std::string target;   // the absolute address it resolves to (none for a fragment)
-  FixtureClass cls = FixtureClass::kPage;  // what a new target becomes
-  uint32_t kind = 0x3000;                  // and its kind code
+  ObjectClass cls = ObjectClass::kPage;  // what a new target becomes
+  uint32_t kind = kKindPage;             // and its kind code
   std::string text;  // anchor text, ALT, frame name, form method, applet code
 };
 
@@ -75,7 +75,7 @@ struct ExploreLimits {
 };
 
 struct ExpectedObject {
-  FixtureClass cls = FixtureClass::kPage;
+  ObjectClass cls = ObjectClass::kPage;
   uint32_t kind = 0;
   int32_t level = 0;
   std::string parent;       // URL of the parent page; empty for the home page
@@ -106,7 +106,7 @@ struct ExpectedMap {
   std::vector<ExpectedLink> links;                // in the order they are made
   std::vector<ExpectedRequest> requests;          // in the order they are sent
 
-  uint32_t Count(FixtureClass cls) const;
+  uint32_t Count(ObjectClass cls) const;
   // Objects of that kind code, or links of that kind code.
   uint32_t CountKind(uint32_t kind) const;
   uint32_t LinkCount(uint32_t kind) const;

@@ -2,16 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "types/object_types.h"
 
 MapBuilder::MapBuilder(const char* siteUrl) {
+  SERVER::Start start;
+  start.domain = start.hostName = "www.example.com";
+  start.note = "server note";
   const uint8_t address[4] = {192, 0, 2, 7};
-  server = std::make_unique<SERVER>(kKindServer, "www.example.com", "server note", 0,
-                                    "www.example.com", address, "/docs", "index.html");
+  std::copy(std::begin(address), std::end(address), std::begin(start.address));
+  start.serverRoot = "/docs";
+  start.homeFile = "index.html";
+  server = std::make_unique<SERVER>(start);
   site = std::make_unique<SITE>();
-  site->Init(kKindSite, 0, 0, 0, "Example", "site notes", siteUrl, "/tmp/mirror");
+  MapStart map;
+  map.name = "Example";
+  map.publicNotes = "site notes";
+  map.siteRoot = siteUrl;
+  map.rootPath = "/tmp/mirror";
+  site->Init(map);
   site->Server = server.get();
   auto url = std::make_unique<CObjectUrl>();
   EXPECT_EQ(url->Parse(siteUrl, nullptr, nullptr), url.get()) << siteUrl;
@@ -24,9 +36,19 @@ std::unique_ptr<CObjectUrl> MapBuilder::Url(const char* address) {
   return url;
 }
 
+namespace {
+
+// What the map's objects are made with: empty name and note.
+NewObject Made(uint32_t kind, PAGE* parent) {
+  NewObject object(kind, parent, parent ? parent->Level + 1 : 1);
+  object.name = object.note = "";
+  return object;
+}
+
+}  // namespace
+
 PAGE* MapBuilder::Page(const char* address, PAGE* parent) {
-  return PAGE::Create(*site, parent, Url(address), address, parent ? parent->Level + 1 : 1,
-                      kKindPage, "", "", 0, 0);
+  return PAGE::Create(*site, Made(kKindPage, parent), Url(address), address);
 }
 
 PAGE* MapBuilder::Child(const char* address, PAGE* parent) {
@@ -36,27 +58,27 @@ PAGE* MapBuilder::Child(const char* address, PAGE* parent) {
 }
 
 IMAGE* MapBuilder::Image(const char* address, PAGE* parent) {
-  return IMAGE::Create(*site, parent, Url(address), parent->Level + 1, "", 0, 1, kKindImage, "",
-                       "", 0, 0);
+  ImageFacts image;
+  image.alt = "";
+  image.inLine = 1;
+  return IMAGE::Create(*site, Made(kKindImage, parent), Url(address), image);
 }
 
 GATEWAY* MapBuilder::Gateway(const char* address, PAGE* parent) {
-  return GATEWAY::Create(*site, parent, Url(address), parent->Level + 1, kKindGateway, "", "", 0,
-                         0);
+  return GATEWAY::Create(*site, Made(kKindGateway, parent), Url(address));
 }
 
 MEDIA* MapBuilder::Media(const char* address, PAGE* parent) {
-  return MEDIA::Create(*site, parent, Url(address), parent->Level + 1, kKindMedia, "", "", 0, 0);
+  return MEDIA::Create(*site, Made(kKindMedia, parent), Url(address));
 }
 
 INTERNET* MapBuilder::Internet(const char* address, PAGE* parent) {
-  return INTERNET::Create(*site, parent, Url(address), parent->Level + 1, kKindInternet, "", "",
-                          0, 0);
+  return INTERNET::Create(*site, Made(kKindInternet, parent), Url(address));
 }
 
 LINK* MapBuilder::Link(PAGE* source, DocumentObject* target, uint32_t kind, const char* text,
                        const char* address) {
-  LINK* link = LINK::Create(*site, *source, *target, target->ObjectType, kind, text, address, 0);
+  LINK* link = LINK::Create(*site, *source, *target, NewLink(kind, text, address));
   lst_Append(source->LinksOfKind(kind), link);
   return link;
 }

@@ -1,14 +1,5 @@
 #include "nginx_fixture.h"
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
-#include <vector>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -17,6 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "test_files.h"
 
 namespace {
 
@@ -56,13 +56,6 @@ bool Accepts(uint16_t port) {
       ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return connected;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string Configuration(const std::string& folder, const std::string& root, uint16_t port) {
@@ -163,7 +156,7 @@ bool NginxFixture::Start(const std::string& rootFolder) {
       std::this_thread::sleep_for(kPollPause);
     }
     Stop();
-    error_ = "nginx did not start: " + ReadFile(output) + ReadFile(log);
+    error_ = "nginx did not start: " + FileText(output) + FileText(log);
   }
   return false;
 }

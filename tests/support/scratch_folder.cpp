@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -17,4 +18,10 @@ ScratchFolder::ScratchFolder(const std::string& purpose) {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   if (!path_.empty()) fs::remove_all(path_, ignored);
+}
+
+std::string ScratchPath(const std::string& name) {
+  static const ScratchFolder folder("run");
+  static std::atomic<int> counter{0};
+  return folder.Path() + "/" + std::to_string(counter++) + "-" + name;
 }

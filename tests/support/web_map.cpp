@@ -12,7 +12,8 @@ WebMap Own(std::unique_ptr<SITE> site) {
 }  // namespace
 
 WebMap NewWebMap(const std::string& homeUrl, bool keepCopies, const char* rootPath) {
-  return Own(std::make_unique<SITE>(homeUrl.c_str(), nullptr, keepCopies ? 1 : 0, rootPath, 0, 0, 0));
+  return Own(std::make_unique<SITE>(
+      WebSiteStart(homeUrl.c_str()).KeepCopies(keepCopies ? 1 : 0).RootPath(rootPath)));
 }
 
 WebMap NewLocalTreeMap(const std::string& domain, const std::string& folder, const char* homeFile) {

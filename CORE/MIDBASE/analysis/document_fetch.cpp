@@ -17,37 +17,29 @@
 #include "model/text_helpers.h"
 #include "robot/robot_rules.h"
 #include "services/engine_services.h"
+#include "services/engine_state.h"
 #include "types/content_types.h"
 
 namespace {
-
-constexpr int32_t kFetchCancelled = -112;
 
 // The temp copies this process made from fetched documents, by path: the
 // only files that ReleaseFetched deletes. A LocalPath from anywhere else (a
 // kept copy, a file of a local tree, a path read from a document) is never
 // deleted, and neither is a temp name that a copy has left: instances that
 // share a cache folder share its names.
+// The engine forgets them at its stop.
 class TempCopies {
  public:
   static void Remember(const std::string& path) {
-    std::lock_guard<std::mutex> lock(Mutex());
-    Paths().insert(path);
+    EngineState& engine = TheEngine();
+    std::lock_guard<std::mutex> lock(engine.tempCopiesMutex);
+    engine.tempCopies.insert(path);
   }
   // True when `path` was one; it is forgotten.
   static bool Forget(const char* path) {
-    std::lock_guard<std::mutex> lock(Mutex());
-    return Paths().erase(path) != 0;
-  }
-
- private:
-  static std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static std::set<std::string>& Paths() {
-    static std::set<std::string> paths;
-    return paths;
+    EngineState& engine = TheEngine();
+    std::lock_guard<std::mutex> lock(engine.tempCopiesMutex);
+    return engine.tempCopies.erase(path) != 0;
   }
 };
 
@@ -64,16 +56,8 @@ bool IsReadableRegularFile(const char* path) {
 // The default file name that a local object's path takes under the server
 // root, as its constructor gives it.
 const char* LocalDefaultName(const DocumentObject& object, const SITE& map) {
-  switch (object.RecordClass) {
-    case ObjectClass::kPage:
-      return map.Server ? map.Server->HomeFile : nullptr;
-    case ObjectClass::kImage:
-      return "image";
-    case ObjectClass::kMedia:
-      return "media";
-    default:
-      return nullptr;
-  }
+  if (object.RecordClass == PAGE::kClass) return map.Server ? map.Server->HomeFile : nullptr;
+  return ClassRecord(object.RecordClass).localName;
 }
 
 bool SameHostAndPort(const CUrl& a, const CUrl& b) {
@@ -97,7 +81,7 @@ bool FindLocalFile(DocumentObject& object, SITE& map) {
     object.LocalPath = map.Pool.Intern(url.PathText(root, LocalDefaultName(object, map)).c_str());
   }
   if (!IsReadableRegularFile(object.LocalPath)) {
-    url.status = kUrlLocalMissing;
+    url.status = kStatusLocalMissing;
     return false;
   }
   uint64_t size = 0;
@@ -182,14 +166,14 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   const char* address = requested.CanonicalText();
   if (!skipRobots && address && map.RobotRules && map.RobotRules->IsObeyed() &&
       !map.RobotRules->IsAllowed(address)) {
-    url.status = kUrlRobotsRefused;
+    url.status = kStatusRobotsRefused;
     bInstance = 1;
     bExcluded = 1;
     return false;
   }
   if (!address) return false;
 
-  url.status = kUrlNotFetched;
+  url.status = kStatusNoAnswer;
   HeaderInfo header;
   FetchJob job;
   job.url = address;
@@ -197,7 +181,7 @@ bool DocumentObject::Fetch(SITE& map, bool headOnly, bool skipRobots) {
   job.header = &header;
   job.headOnly = headOnly ? 1 : 0;
   if (!skipRobots) bExcluded = 0;
-  int32_t result;
+  FetchResult result;
   {
     const std::unique_ptr<EngineBusyState> busy = Services().StartBusyState();
     result = HttpFetch(job);

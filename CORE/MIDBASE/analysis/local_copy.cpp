@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "services/engine.h"
 
 namespace {
 
-std::atomic<MoveFault> moveFault{MoveFault::kNone};
 std::atomic<unsigned> moveCounter{0};
 
 // A file descriptor that closes itself.
@@ -73,7 +73,7 @@ bool CopyInto(const std::string& from, int folder, const std::string& name) {
   Fd target(::openat(folder, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      st.st_mode & 0777));
   if (!target) return false;
-  bool copied = moveFault.load() != MoveFault::kCopyFails;
+  bool copied = Engine::Tuning().moveFault != MoveFault::kCopyFails;
   char block[65536];
   for (ssize_t got; copied && (got = ::read(source.get(), block, sizeof block)) != 0;) {
     if (got < 0 && errno == EINTR) continue;
@@ -91,7 +91,7 @@ bool CopyInto(const std::string& from, int folder, const std::string& name) {
 // Moves `from` to `name` in the open `folder`. Renaming never replaces a
 // folder and replaces a link at the name itself, not what it points to.
 bool MoveInto(const std::string& from, int folder, const std::string& name) {
-  if (moveFault.load() == MoveFault::kNone) {
+  if (Engine::Tuning().moveFault == MoveFault::kNone) {
     if (::renameat(AT_FDCWD, from.c_str(), folder, name.c_str()) == 0) return true;
     if (errno != EXDEV) return false;
   }
@@ -99,8 +99,6 @@ bool MoveInto(const std::string& from, int folder, const std::string& name) {
 }
 
 }  // namespace
-
-void SetMoveFaultForTesting(MoveFault fault) { moveFault = fault; }
 
 void ShortenTo83(std::string& name) {
   std::string::size_type out = 0;

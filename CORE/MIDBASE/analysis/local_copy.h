@@ -31,11 +31,3 @@ bool MoveIntoTree(const std::string& from, const std::string& root, const std::s
 // Moves the file at `from` to the path `to` in an existing folder. False when
 // the file stayed at `from`.
 bool MoveFile(const std::string& from, const std::string& to);
-
-// Test hook: faults that every later move meets until it is set back to kNone.
-enum class MoveFault {
-  kNone,
-  kAcrossFileSystems,  // the rename reports another file system; the copy runs
-  kCopyFails,          // as above, and writing the copy fails
-};
-void SetMoveFaultForTesting(MoveFault fault);

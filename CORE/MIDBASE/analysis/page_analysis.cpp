@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kAnalysed = 0;
-constexpr int kFetchFailed = 4;
-constexpr int kCannotOpen = 6;
-constexpr const char kNotePrefix[] = "Initial Ambrelle Analysis - ";
 
 // The lists searched for a link to a known target, in this order.
 constexpr PageLinkList kSearchOrder[] = {kLinksFirstDiscovery, kLinksSameLevel,  kLinksUpward,
@@ -30,26 +26,6 @@ constexpr PageLinkList kSearchOrder[] = {kLinksFirstDiscovery, kLinksSameLevel, 
 bool IsRegularFile(const char* path) {
   struct stat st {};
   return path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Targets that the robot visits: internet services are only recorded.
-bool IsVisited(const MapObject* target) {
-  if (!target) return false;
-  switch (target->RecordClass) {
-    case ObjectClass::kPage:
-    case ObjectClass::kImage:
-    case ObjectClass::kMedia:
-    case ObjectClass::kGateway:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::string NoteText() {
-  char now[25] = {};
-  NowText(now, sizeof now);
-  return std::string(kNotePrefix) + now;
 }
 
 // A reference resolved in the map's URL table: a record that this
@@ -72,64 +48,36 @@ class PageReader {
   PageReader(PAGE& page, SITE& map, HtmlSource& source)
       : page_(page), map_(map), source_(source), base_(page.ObjectURL.get()) {}
 
+  // Every tag is handled by its role; the end tag of an anchor ends the
+  // anchor round the images that follow.
   void ReadTags() {
     for (uint32_t tag; (tag = map_.Scanner.NextTag(source_)) != kHtmlEndOfFile;) {
       frame_ = 0;
       if (tag == kHtmlEndTag + kHtmlAnchor) {
         anchor_ = nullptr;
-      } else if (tag >= kHtmlH1 && tag <= kHtmlH6) {
-        Heading(tag);
-      } else {
-        Tag(tag);
+        continue;
       }
+      const Handler handler = kHandlers[static_cast<size_t>(map_.Scanner.Role())];
+      if (handler) (this->*handler)(tag);
     }
   }
 
  private:
+  using Handler = void (PageReader::*)(uint32_t tag);
+  // By role; other tags, end tags and comments have none.
+  static const Handler kHandlers[static_cast<size_t>(HtmlTagRole::kRoleCount)];
+
   // What the map keeps of an address taken from the page: never a password.
   static std::string Kept(const std::string& address) { return ReferenceWithoutPassword(address); }
 
-  std::optional<std::string> Attr(uint32_t id) const {
-    const auto value = map_.Scanner.GetAttr(id);
+  // What the current tag gives for the attribute of a use.
+  std::optional<std::string> Attr(HtmlAttrUse use) const {
+    const auto value = map_.Scanner.GetAttr(use);
     return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
   }
 
-  void Tag(uint32_t tag) {
-    switch (tag) {
-      case kHtmlTitle:
-        Title();
-        break;
-      case kHtmlBase:
-        Base();
-        break;
-      case kHtmlForm:
-        Form();
-        break;
-      case kHtmlImg:
-        ImageReference(kHtmlAttrSrc, Attr(kHtmlAttrIsMap).has_value(), Attr(kHtmlAttrAlt));
-        break;
-      case kHtmlBody:
-        ImageReference(kHtmlAttrBackground, false, std::nullopt);
-        break;
-      case kHtmlApp:
-        App();
-        break;
-      case kHtmlApplet:
-        Applet();
-        break;
-      case kHtmlAnchor:
-      case kHtmlArea:
-      case kHtmlFrame:
-      case kHtmlEmbed:
-        GeneralReference(tag);
-        break;
-      default:
-        break;  // other tags, end tags and comments
-    }
-  }
-
-  void Title() {
-    const std::string text = map_.Scanner.GetText(source_, kHtmlEndTag + kHtmlTitle);
+  void Title(uint32_t tag) {
+    const std::string text = map_.Scanner.GetText(source_, kHtmlEndTag + tag);
     if (titleSeen_) return;
     titleSeen_ = true;
     page_.Title = map_.Pool.Intern(text.c_str());
@@ -141,8 +89,8 @@ class PageReader {
     lst_Append(&page_.Headings, map_.Pool.Intern(text.c_str()));
   }
 
-  void Base() {
-    const auto href = Attr(kHtmlAttrHref);
+  void Base(uint32_t) {
+    const auto href = Attr(HtmlAttrUse::kAddress);
     if (!href) return;
     page_.Base = map_.Pool.Intern(Kept(*href).c_str());
     auto record = std::make_unique<CUrl>();
@@ -152,28 +100,39 @@ class PageReader {
     }
   }
 
-  void Form() {
+  void Form(uint32_t) {
     if (page_.ObjectType == kKindPage) {
       page_.ObjectType = kKindFormPage;
       AssignObjectType(page_.ObjectTypeRef, page_);
     }
-    const auto action = Attr(kHtmlAttrAction);
+    const auto action = Attr(HtmlAttrUse::kAddress);
     if (!action) return;
-    const auto method = Attr(kHtmlAttrMethod);
+    const auto method = Attr(HtmlAttrUse::kText);
     Resolved target = Resolve(*action, nullptr);
     if (!target) return;
     const std::string kept = Kept(*action);
-    page_.AddReference(target.Give(), kKindGateway, method ? method->c_str() : nullptr,
-                       kept.c_str(), kept.c_str(), 0, 0, 0);
+    PageReference reference(kKindGateway);
+    reference.text = method ? method->c_str() : nullptr;
+    reference.address = reference.name = kept.c_str();
+    page_.AddReference(target.Give(), reference);
   }
 
-  void ImageReference(uint32_t attrId, bool isMap, const std::optional<std::string>& alt) {
-    const auto src = Attr(attrId);
+  // IMG (SRC, ISMAP, ALT) and BODY (BACKGROUND).
+  void ImageReference(uint32_t) {
+    const auto src = Attr(HtmlAttrUse::kAddress);
     if (!src) return;
+    const bool isMap = Attr(HtmlAttrUse::kMapFlag).has_value();
+    const auto alt = Attr(HtmlAttrUse::kText);
     Resolved target = Resolve(*src, nullptr);
     if (!target) return;
-    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), kKindImage, "", Kept(*src).c_str(),
-                                                alt ? alt->c_str() : nullptr, isMap ? 1 : 0, 1, 0));
+    const std::string kept = Kept(*src);
+    PageReference reference(kKindImage);
+    reference.text = "";
+    reference.address = kept.c_str();
+    reference.name = alt ? alt->c_str() : nullptr;
+    reference.isMap = isMap ? 1 : 0;
+    reference.inLine = 1;
+    IMAGE* image = As<IMAGE>(page_.AddReference(target.Give(), reference));
     if (!image) return;
     if (isMap) MapImage(*image);
     if (page_.TotalSize != kUnknownSize) {
@@ -198,46 +157,54 @@ class PageReader {
     }
   }
 
-  void App() {
-    const auto src = Attr(kHtmlAttrSrc);
+  void App(uint32_t) {
+    const auto src = Attr(HtmlAttrUse::kAddress);
     if (!src) return;
-    const auto codeClass = Attr(kHtmlAttrClass);
+    const auto codeClass = Attr(HtmlAttrUse::kClass);
     Resolved target = Resolve(*src, nullptr);
     if (!target) return;
     const std::string kept = Kept(*src);
     const std::optional<std::string> keptClass =
         codeClass ? std::optional<std::string>(Kept(*codeClass)) : std::nullopt;
-    anchor_ = page_.AddReference(target.Give(), kKindMedia, kept.c_str(),
-                                 keptClass ? keptClass->c_str() : nullptr, "", 0, 0, 0);
+    PageReference reference(kKindMedia);
+    reference.text = kept.c_str();
+    reference.address = keptClass ? keptClass->c_str() : nullptr;
+    reference.name = "";
+    anchor_ = page_.AddReference(target.Give(), reference);
   }
 
-  void Applet() {
-    const auto code = Attr(kHtmlAttrCode);
+  void Applet(uint32_t) {
+    const auto code = Attr(HtmlAttrUse::kAddress);
     if (!code) return;
     std::string address = *code;
-    if (const auto codeBase = Attr(kHtmlAttrCodeBase)) {
+    if (const auto codeBase = Attr(HtmlAttrUse::kCodeBase)) {
       address = *codeBase;
       if (address.empty() || address.back() != '/') address += '/';
       address += *code;
     }
     Resolved target = Resolve(address, nullptr);
     if (!target) return;
-    anchor_ =
-        page_.AddReference(target.Give(), kKindMedia, Kept(address).c_str(), "", "", 0, 0, 0);
+    const std::string kept = Kept(address);
+    PageReference reference(kKindMedia);
+    reference.text = kept.c_str();
+    reference.address = reference.name = "";
+    anchor_ = page_.AddReference(target.Give(), reference);
   }
 
+  void FrameReference(uint32_t tag) {
+    frame_ = 1;
+    GeneralReference(tag);
+  }
+
+  // A, AREA, EMBED and FRAME. The reference's text is the anchor's text up
+  // to its end tag, else the attribute that gives one (AREA's ALT, FRAME's
+  // NAME), else none.
   void GeneralReference(uint32_t tag) {
-    const auto href = Attr(tag == kHtmlAnchor || tag == kHtmlArea ? kHtmlAttrHref : kHtmlAttrSrc);
+    const auto href = Attr(HtmlAttrUse::kAddress);
     if (!href) return;
-    std::optional<std::string> text;
-    if (tag == kHtmlAnchor) {
-      text = map_.Scanner.GetText(source_, kHtmlEndTag + kHtmlAnchor);
-    } else if (tag == kHtmlArea) {
-      text = Attr(kHtmlAttrAlt);
-    } else if (tag == kHtmlFrame) {
-      text = Attr(kHtmlAttrName);
-      frame_ = 1;
-    }
+    const std::optional<std::string> text = map_.Scanner.TextToEndTag()
+                                                ? map_.Scanner.GetText(source_, kHtmlEndTag + tag)
+                                                : Attr(HtmlAttrUse::kText);
     const char* textPtr = text ? text->c_str() : nullptr;
 
     const CUrl* own = map_.ObjectURL ? &map_.ObjectURL->Effective() : nullptr;
@@ -247,13 +214,16 @@ class PageReader {
       // This very page (an empty reference, or one of its fragments); a
       // record made for it goes again. Against a BASE address the same
       // reference names the BASE's document, an object like any other.
-      LINK* link = LINK::Create(map_, page_, page_, page_.ObjectType, kKindLinkWithinPage, textPtr,
-                                href->c_str(), 0);
-      lst_Append(&page_.Links[kLinksWithinPage], link);
+      const NewLink within(kKindLinkWithinPage, textPtr, href->c_str());
+      lst_Append(&page_.Links[kLinksWithinPage], LINK::Create(map_, page_, page_, within));
       return;
     }
-    const uint32_t kind = KindOfReference(target.Url());
-    anchor_ = page_.AddReference(target.Give(), kind, textPtr, href->c_str(), "", 0, 0, frame_);
+    PageReference reference(KindOfReference(target.Url()));
+    reference.text = textPtr;
+    reference.address = href->c_str();
+    reference.name = "";
+    reference.frame = frame_;
+    anchor_ = page_.AddReference(target.Give(), reference);
   }
 
   // What an anchor's target is, by its scheme and its content kind.
@@ -295,6 +265,19 @@ class PageReader {
   bool titleSeen_ = false;
 };
 
+const PageReader::Handler PageReader::kHandlers[] = {
+    nullptr,                         // kNone
+    &PageReader::Title,              // kTitle
+    &PageReader::Heading,            // kHeading
+    &PageReader::Base,               // kBase
+    &PageReader::Form,               // kForm
+    &PageReader::ImageReference,     // kImage
+    &PageReader::GeneralReference,   // kReference
+    &PageReader::FrameReference,     // kFrame
+    &PageReader::App,                // kApp
+    &PageReader::Applet,             // kApplet
+};
+
 // A local page without a path yet takes the one of its file under the
 // server root; the URL records whether that file is there.
 void FindLocalPage(PAGE& page, SITE& map) {
@@ -309,7 +292,7 @@ void FindLocalPage(PAGE& page, SITE& map) {
       IsRegularFile(page.LocalPath) && FileSizeAndTime(page.LocalPath, &size, &modified) == 0;
   url.size = present ? static_cast<uint32_t>(size) : 0;
   url.date = present ? static_cast<int32_t>(modified) : 0;
-  url.status = present ? kUrlLocalPresent : kUrlLocalMissing;
+  url.status = present ? kStatusLocalPresent : kStatusLocalMissing;
 }
 
 }  // namespace
@@ -321,42 +304,49 @@ LINK* PAGE::FindLinkTo(const LinkList& list, const DocumentObject* target) {
   return nullptr;
 }
 
-DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* text,
-                                   const char* address, const char* name, uint8_t isMap,
-                                   uint8_t inLine, uint8_t frame) {
+DocumentObject* PAGE::AddReference(CObjectUrl* url, const PageReference& reference) {
   if (!url || !site) return nullptr;
   SITE& map = *site;
   DocumentObject* target = AsDocument(url->object);
+  const char* text = reference.text;
   if (!target) {
-    const uint8_t local = map.IsWithinSite(url) && map.Server && map.Server->bLocal ? 1 : 0;
-    const int32_t level = LevelBelow(Level);
+    NewObject made(kKindMedia, this, LevelBelow(Level));
+    made.name = reference.name;
+    made.note = text;
+    made.local = map.IsWithinSite(url) && map.Server && map.Server->bLocal ? 1 : 0;
+    made.frame = reference.frame;
     std::unique_ptr<CObjectUrl> owned(url);
-    switch (kind) {
+    switch (reference.kind) {
       case kKindPage:
-        target = PAGE::Create(map, this, std::move(owned), nullptr, level, kKindPage, name, text,
-                              local, frame);
+        made.kind = kKindPage;
+        target = PAGE::Create(map, made, std::move(owned));
         break;
       case kKindGateway:
-        target = GATEWAY::Create(map, this, std::move(owned), level, kKindGateway, name, text,
-                                 local, frame);
+        made.kind = kKindGateway;
+        target = GATEWAY::Create(map, made, std::move(owned));
         break;
-      case kKindImage:
-        target = IMAGE::Create(map, this, std::move(owned), level, name, isMap, inLine, kKindImage,
-                               nullptr, text, local, frame);
+      case kKindImage: {
+        // An image's name is its ALT text.
+        ImageFacts image;
+        image.alt = reference.name;
+        image.isMap = reference.isMap;
+        image.inLine = reference.inLine;
+        made.kind = kKindImage;
+        made.name = nullptr;
+        target = IMAGE::Create(map, made, std::move(owned), image);
         break;
+      }
       case kKindInternet:
-        target = INTERNET::Create(map, this, std::move(owned), level, kKindInternet, name, text,
-                                  local, frame);
+        made.kind = kKindInternet;
+        target = INTERNET::Create(map, made, std::move(owned));
         break;
       default:
-        target =
-            MEDIA::Create(map, this, std::move(owned), level, kKindMedia, name, text, local, frame);
+        target = MEDIA::Create(map, made, std::move(owned));
         break;
     }
-    target->PrivateNotes = map.Pool.Intern(NoteText().c_str());
-    LINK* link = LINK::Create(map, *this, *target, target->ObjectType, kKindLinkFirstDiscovery,
-                              text, address, 0);
-    lst_Append(&Links[kLinksFirstDiscovery], link);
+    target->PrivateNotes = map.Pool.Intern(AnalysisNote().c_str());
+    const NewLink discovery(kKindLinkFirstDiscovery, text, reference.address);
+    lst_Append(&Links[kLinksFirstDiscovery], LINK::Create(map, *this, *target, discovery));
     return target;
   }
 
@@ -374,17 +364,17 @@ DocumentObject* PAGE::AddReference(CObjectUrl* url, uint32_t kind, const char* t
                : target->Level == Level ? kKindLinkSameLevel
                                         : kKindLinkDeeper;
   }
-  LINK* link = LINK::Create(map, *this, *target, target->ObjectType, linkKind, text, address, 0);
-  lst_Append(LinksOfKind(linkKind), link);
+  lst_Append(LinksOfKind(linkKind),
+             LINK::Create(map, *this, *target, NewLink(linkKind, text, reference.address)));
   return target;
 }
 
-int PAGE::Analyse(bool queueChildren, bool skipRobots) {
-  if (!site) return kCannotOpen;
+AnalyseResult PAGE::Analyse(bool queueChildren, bool skipRobots) {
+  if (!site) return kAnalyseCannotOpen;
   SITE& map = *site;
   if (bDynamic) {
     if (!bLocal) {
-      if (!Fetch(map, false, skipRobots)) return kFetchFailed;
+      if (!Fetch(map, false, skipRobots)) return kAnalyseFetchFailed;
       if (ObjectURL) PageSize = ObjectURL->size;
     } else {
       FindLocalPage(*this, map);
@@ -395,12 +385,12 @@ int PAGE::Analyse(bool queueChildren, bool skipRobots) {
     if (IsRegularFile(LocalPath)) source = HtmlSource::Open(LocalPath);
     if (!source) {
       bInstance = 0;
-      if (bLocal && ObjectURL) ObjectURL->status = kUrlLocalMissing;
+      if (bLocal && ObjectURL) ObjectURL->status = kStatusLocalMissing;
       ReleaseFetched();
-      return kCannotOpen;
+      return kAnalyseCannotOpen;
     }
     if (bLocal) {
-      if (ObjectURL) ObjectURL->status = kUrlLocalPresent;
+      if (ObjectURL) ObjectURL->status = kStatusLocalPresent;
       Services().SetStatusPrompt(LocalPath);
     }
     bInstance = 1;
@@ -409,7 +399,7 @@ int PAGE::Analyse(bool queueChildren, bool skipRobots) {
   }
   if (queueChildren) {
     for (lst_Node<LINK>* node : Links[kLinksFirstDiscovery]) {
-      if (node->data && IsVisited(node->data->Referenced)) lst_Append(&map.VisitQueue, node->data);
+      if (node->data && node->data->Referenced && IsRequested(*node->data->Referenced)) lst_Append(&map.VisitQueue, node->data);
     }
   }
   return kAnalysed;

@@ -115,25 +115,22 @@ class ObjectComparison {
   bool update_;
 };
 
-template <class T>
-void IndexList(UrlIndex& index, const lst_List<T>& list) {
-  for (T* object : list) index.Add(object);
-}
+// The classes compared, in the order their objects are walked and their
+// orphans listed (links are not compared).
+constexpr ObjectClass kCompared[] = {ObjectClass::kPage, ObjectClass::kImage,
+                                     ObjectClass::kMedia, ObjectClass::kGateway,
+                                     ObjectClass::kInternet};
 
-template <class T>
-void ClearWorkFields(const lst_List<T>& list) {
-  for (T* object : list) {
-    object->bMatched = 0;
-    object->bChanged = 0;
-    object->ObjectNumber = -1;
+// The objects of `site`'s list of class `cls`, in list order.
+template <class Visit>
+void ForEachOf(const SITE& site, ObjectClass cls, Visit visit) {
+  for (MapObject* object = ClassRecord(cls).firstIn(site); object; object = object->next) {
+    visit(*object);
   }
 }
 
-template <class T>
-void AppendUnmatched(ObjectList* orphans, const lst_List<T>& list) {
-  for (T* object : list) {
-    if (!object->bMatched) lst_Append<MapObject>(orphans, object);
-  }
+void IndexList(UrlIndex& index, const SITE& site, ObjectClass cls) {
+  ForEachOf(site, cls, [&](MapObject& object) { index.Add(static_cast<DocumentObject*>(&object)); });
 }
 
 // The first link of `page` to `target` in its lists to another site, deeper,
@@ -216,57 +213,58 @@ UrlIndex::Key UrlIndex::KeyOf(const CUrl& url) {
   return {url.SchemeId(), canonical ? canonical : ""};
 }
 
-int SITE::Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
-                  ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
-                  void* context) {
+MapResult SITE::Compare(SITE& source, const CompareOptions& options, ProgressCallback callback,
+                        void* context) {
+  const uint8_t update = options.update;
+  const uint8_t updateRoutes = options.updateRoutes;
+  ObjectList* const orphanList = options.orphanList;
   CompareWork = std::make_unique<CompareWorkRecord>();
   CompareWorkRecord& work = *CompareWork;
-  work.queue = {Pages.head, Images.head, Media.head, Gateways.head, Internet.head};
+  for (ObjectClass cls : kCompared) work.queue.push_back(ClassRecord(cls).firstIn(*this));
   work.source = &source;
-  work.newList = newList;
-  work.changedList = changedList;
+  work.newList = options.newList;
+  work.changedList = options.changedList;
   work.orphanList = orphanList;
   work.update = update;
   work.updateRoutes = updateRoutes;
-  IndexList(work.sourceObjects[ObjectClass::kPage], source.Pages);
-  IndexList(work.sourceObjects[ObjectClass::kImage], source.Images);
-  IndexList(work.sourceObjects[ObjectClass::kGateway], source.Gateways);
-  IndexList(work.sourceObjects[ObjectClass::kMedia], source.Media);
-  IndexList(work.sourceObjects[ObjectClass::kInternet], source.Internet);
-  if (updateRoutes) IndexList(work.targetPages, Pages);
+  uint32_t total = 0;
+  for (ObjectClass cls : kCompared) {
+    IndexList(work.sourceObjects[cls], source, cls);
+    total += ClassRecord(cls).countIn(*this);
+  }
+  if (updateRoutes) IndexList(work.targetPages, *this, ObjectClass::kPage);
 
-  ClearWorkFields(source.Pages);
-  ClearWorkFields(source.Images);
-  ClearWorkFields(source.Gateways);
-  ClearWorkFields(source.Internet);
-  ClearWorkFields(source.Links);
-  ClearWorkFields(source.Media);
+  const auto clearWorkFields = [](MapObject& object) {
+    object.bMatched = 0;
+    object.bChanged = 0;
+    object.ObjectNumber = -1;
+  };
+  for (ObjectClass cls : kCompared) ForEachOf(source, cls, clearWorkFields);
+  ForEachOf(source, ObjectClass::kLink, clearWorkFields);
   CompareTime = static_cast<int32_t>(std::time(nullptr));
 
-  const uint32_t total =
-      Pages.count + Images.count + Gateways.count + Media.count + Internet.count;
   uint32_t calls = 0;
   bool stopped = false;
   for (;;) {
-    const int answer = callback ? callback(context, kProgressWorking, calls, total) : 2;
+    const int answer = callback ? callback(context, kProgressWorking, calls, total) : kProgressGoOn;
     ++calls;
     if (answer == kProgressStop) {
       stopped = true;
       break;
     }
-    if (answer == 0 || !CompareStep(*this, work)) break;
+    if (answer == kProgressEndNow || !CompareStep(*this, work)) break;
   }
 
   work.queue.clear();
   if (!stopped && orphanList) {
-    AppendUnmatched(orphanList, source.Pages);
-    AppendUnmatched(orphanList, source.Images);
-    AppendUnmatched(orphanList, source.Media);
-    AppendUnmatched(orphanList, source.Gateways);
-    AppendUnmatched(orphanList, source.Internet);
+    for (ObjectClass cls : kCompared) {
+      ForEachOf(source, cls, [&](MapObject& object) {
+        if (!object.bMatched) lst_Append(orphanList, &object);
+      });
+    }
   }
   if (update) bModified = 1;
   CompareWork.reset();
   if (callback) callback(context, stopped ? kProgressStopped : kProgressFinished, calls, total);
-  return stopped ? 4 : 0;
+  return stopped ? kMapStopped : kMapOk;
 }

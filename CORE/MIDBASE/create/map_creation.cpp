@@ -15,18 +15,27 @@
 
 namespace {
 
-// The server's address is never looked up; its record carries this one.
-constexpr uint8_t kPlaceholderAddress[4] = {0, 0, 0, 0};
 constexpr char kHomePageNote[] = "Home Page";
-constexpr char kAnalysisNote[] = "Initial Ambrelle Analysis - ";
 constexpr char kPublishedMapFile[] = "default.vtl";
 
-std::string AnalysisNote() {
-  char now[25] = {};
-  NowText(now, sizeof now);
-  return std::string(kAnalysisNote) + now;
+// The server's address is never looked up; its record carries 0.0.0.0.
+SERVER::Start ServerStart(const char* host, uint8_t local, const char* root, const char* file) {
+  SERVER::Start start;
+  start.domain = start.hostName = host;
+  start.note = "";
+  start.local = local;
+  start.serverRoot = root;
+  start.homeFile = file;
+  return start;
 }
 
+// The home page of a new map, with its note.
+PAGE* MakeHomePage(SITE& map, const char* address, uint8_t local) {
+  NewObject home(kKindPage, nullptr, 1);
+  home.note = kHomePageNote;
+  home.local = local;
+  return PAGE::Create(map, home, nullptr, address);
+}
 const char* TextOrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 // `text` resolved against `base` into a URL record of its own; none when the
@@ -95,12 +104,12 @@ bool ReadPublishedMap(SITE& map, CObjectUrl& siteUrl, const std::string& host) {
   FetchJob job;
   job.url = address->CanonicalText();
   job.header = &header;
-  const int32_t number = HttpFetch(job);
+  const FetchResult number = HttpFetch(job);
   if (number < 0) return false;
   const std::string path = TempFilePath(number);
   bool belongs = false;
   {
-    SITE published;
+    SITE published{SITE::Scratch{}};
     const int read = published.ReadMap(path.c_str(), nullptr, nullptr);
     const std::unique_ptr<SERVER> server(published.Server);
     published.Server = nullptr;
@@ -125,17 +134,14 @@ void ClearLocalState(lst_List<T>& list) {
 
 }  // namespace
 
-SITE::SITE(const char* startUrl, const char* homeFile, uint8_t keepCopies, const char* rootPath,
-           uint8_t ignoreRobots, int32_t /*reserved*/, uint8_t tryPublishedMap)
-    : SITE() {
-  const StartAddress start = ReadStartAddress(startUrl, homeFile);
+SITE::SITE(const WebSiteStart& site) : SITE() {
+  const StartAddress start = ReadStartAddress(site.startUrl, site.homeFile);
   const char* directory = start.path.hasDirectory ? start.path.directory.c_str() : nullptr;
   const char* file = TextOrNull(start.path.file);
-  auto server = std::make_unique<SERVER>(kKindServer, start.host.c_str(), "", 0,
-                                         start.host.c_str(), kPlaceholderAddress, directory, file);
+  auto server = std::make_unique<SERVER>(ServerStart(start.host.c_str(), 0, directory, file));
   std::unique_ptr<CObjectUrl> siteUrl = OwnUrl(start.siteAddress, server->ObjectURL.get());
 
-  if (tryPublishedMap && siteUrl && ReadPublishedMap(*this, *siteUrl, start.host)) {
+  if (site.tryPublishedMap && siteUrl && ReadPublishedMap(*this, *siteUrl, start.host)) {
     ClearLocalState(*this);
     ClearLocalState(*Server);
     ClearLocalState(Pages);
@@ -143,24 +149,28 @@ SITE::SITE(const char* startUrl, const char* homeFile, uint8_t keepCopies, const
     ClearLocalState(Gateways);
     ClearLocalState(Media);
     ClearLocalState(Internet);
-    bKeepCopies = keepCopies;
-    SetRootPath(rootPath);
+    bKeepCopies = site.keepCopies;
+    SetRootPath(site.rootPath);
     bDosNames = static_cast<uint8_t>(Services().GetOptionInt(kOptForceDOSNaming) != 0);
-    bObeyRobots = ignoreRobots ? 0 : 1;
+    bObeyRobots = site.ignoreRobots ? 0 : 1;
     bModified = 0;
     bPublished = 1;
     MakeCurrent();
     return;
   }
 
-  Init(kKindSite, 0, keepCopies, 0, file, start.notes.c_str(), nullptr, rootPath);
+  MapStart map;
+  map.keepCopies = site.keepCopies;
+  map.name = file;
+  map.publicNotes = start.notes.c_str();
+  map.rootPath = site.rootPath;
+  Init(map);
   Server = server.release();  // the caller's from now on
   SetObjectUrl(std::move(siteUrl));
   const std::string homeAddress = start.siteAddress + start.path.file;
-  HomePage = PAGE::Create(*this, nullptr, nullptr, homeAddress.c_str(), 1, kKindPage, nullptr,
-                          kHomePageNote, bLocal, 0);
+  HomePage = MakeHomePage(*this, homeAddress.c_str(), bLocal);
   HomePage->PrivateNotes = Pool.Intern(AnalysisNote().c_str());
-  bObeyRobots = ignoreRobots ? 0 : 1;
+  bObeyRobots = site.ignoreRobots ? 0 : 1;
   HomePage->Analyse(false, false);
 }
 
@@ -168,14 +178,16 @@ SITE::SITE(const char* domain, const char* homePath, const char* cgiDirectory) :
   const HomePath split = SplitHomePath(homePath, nullptr);
   const char* directory = split.hasDirectory ? split.directory.c_str() : nullptr;
   const char* file = TextOrNull(split.file);
-  Init(kKindSite, 1, 0, 0, file ? file : homePath, directory, nullptr, nullptr);
-  Server = std::make_unique<SERVER>(kKindServer, domain, "", 1, domain, kPlaceholderAddress,
-                                    directory, file)
+  MapStart map;
+  map.local = 1;
+  map.name = file ? file : homePath;
+  map.publicNotes = directory;
+  Init(map);
+  Server = std::make_unique<SERVER>(ServerStart(domain, 1, directory, file))
                .release();  // the caller's from now on
   if (cgiDirectory) GatewayDirs->Add("cgi-bin", cgiDirectory, 1);
   SetObjectUrl(OwnUrl(std::string("http://") + (domain ? domain : ""), Server->ObjectURL.get()));
-  HomePage = PAGE::Create(*this, nullptr, nullptr, file ? file : "", 1, kKindPage, nullptr,
-                          kHomePageNote, 1, 0);
+  HomePage = MakeHomePage(*this, file ? file : "", 1);
   HomePage->Analyse(false, false);
   HomePage->PrivateNotes = Pool.Intern(AnalysisNote().c_str());
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/flags.h"
 #include "model/lists.h"
 
 struct MapObject;
@@ -17,6 +18,17 @@ struct LINK;
 
 struct DisplayEntry;
 using DisplayList = lst_List<DisplayEntry>;
+
+// How an entry is made (DisplayEntry::Add).
+enum class Entry : uint8_t {
+  kLinkItem = 1,         // made from one of the page's links, not a child
+  kProbeUnanalysed = 2,  // a page not analysed yet is looked at for children
+  kShowSource = 4,       // a route: the label shows the link's source
+  kDimmed = 8,           // hidden by the display filter (route chains)
+};
+template <>
+struct IsFlagEnum<Entry> : std::true_type {};
+using EntryFlags = Flags<Entry>;
 
 struct DisplayEntry {
   DisplayEntry* prev = nullptr;  // links in its list
@@ -41,8 +53,7 @@ struct DisplayEntry {
   // Makes an entry for `object` and appends it to `list`. `entryLink`, when
   // given, is the link in whose place its target `object` is shown. A page
   // is expandable when it has anything the display filter shows; unanalysed
-  // pages are only looked at with `probeUnanalysed`.
+  // pages are only looked at with Entry::kProbeUnanalysed.
   static DisplayEntry* Add(DisplayList& list, MapObject* object, uint8_t betweenSites,
-                           bool linkItem, bool probeUnanalysed, bool showSource, bool dimmed,
-                           LINK* entryLink);
+                           EntryFlags flags, LINK* entryLink = nullptr);
 };

@@ -44,16 +44,16 @@ uint32_t Picture(const MapObject& object, size_t which) {
 }  // namespace
 
 DisplayEntry* DisplayEntry::Add(DisplayList& list, MapObject* object, uint8_t betweenSites,
-                                bool linkItem, bool probeUnanalysed, bool showSource,
-                                bool dimmed, LINK* entryLink) {
+                                EntryFlags flags, LINK* entryLink) {
+  const bool showSource = flags.Has(Entry::kShowSource);
   auto entry = std::make_unique<DisplayEntry>();
   entry->Object = object;
   entry->EntryObject = entryLink ? static_cast<MapObject*>(entryLink) : object;
   entry->LabelText = NodeLabelText(object, showSource);
-  entry->bDimmed = dimmed ? 1 : 0;
+  entry->bDimmed = flags.Has(Entry::kDimmed) ? 1 : 0;
   PAGE* page = IsPageKind(object->ObjectType) ? As<PAGE>(object) : nullptr;
   if (page) {
-    if ((!page->bDynamic || probeUnanalysed) && page->site) {
+    if ((!page->bDynamic || flags.Has(Entry::kProbeUnanalysed)) && page->site) {
       entry->bExpandable = page->HasVisibleChildren(page->site->DisplayFilter) ? 1 : 0;
     }
     entry->bNotAnalysed = page->bDynamic;
@@ -68,31 +68,33 @@ DisplayEntry* DisplayEntry::Add(DisplayList& list, MapObject* object, uint8_t be
   // A route's label shows the link's source, and so does what is loaded.
   LINK* route = showSource ? As<LINK>(object) : nullptr;
   entry->bNotLoaded = route ? !(route->ParentPage && route->ParentPage->bInstance) : !Found(object);
-  entry->bLinkItem = linkItem ? 1 : 0;
+  entry->bLinkItem = flags.Has(Entry::kLinkItem) ? 1 : 0;
   entry->bShowSource = showSource ? 1 : 0;
   return lst_AppendRecord(&list, std::move(entry));
 }
 
-std::unique_ptr<DisplayList> PAGE::ListChildren(bool probeUnanalysed, bool analyseWhenNeeded,
-                                                bool linksAsTargets, bool skipRobots) {
+std::unique_ptr<DisplayList> PAGE::ListChildren(ListingFlags flags) {
   if (!site) return nullptr;
   if (bDynamic) {
-    if (!analyseWhenNeeded) return nullptr;
+    if (!flags.Has(Listing::kAnalyseWhenNeeded)) return nullptr;
     // The carried byte is 0 while a page is analysed for the tree.
     const uint8_t carried = site->bCarried;
     site->bCarried = 0;
-    Analyse(false, skipRobots);
+    Analyse(false, flags.Has(Listing::kSkipRobots));
     site->bCarried = carried;
   }
   const CDisplayFilter& filter = site->DisplayFilter;
+  // Every entry of the list; those of links also with kLinkItem.
+  const EntryFlags child =
+      EntryFlags().With(Entry::kProbeUnanalysed, flags.Has(Listing::kProbeUnanalysed));
+  const EntryFlags linkItem = child | Entry::kLinkItem;
   auto list = std::make_unique<DisplayList>();
   for (const lst_Node<LINK>* node : Links[kLinksFirstDiscovery]) {
     LINK* link = node->data;
     DocumentObject* target = link ? link->Referenced : nullptr;
     if (!target) continue;
     if (filter.IsVisible(target, false)) {
-      DisplayEntry::Add(*list, target, link->bBetweenSites, false, probeUnanalysed, false, false,
-                        nullptr);
+      DisplayEntry::Add(*list, target, link->bBetweenSites, child);
     }
     target->bIsOpen = 0;
   }
@@ -101,13 +103,11 @@ std::unique_ptr<DisplayList> PAGE::ListChildren(bool probeUnanalysed, bool analy
       for (const lst_Node<LINK>* node : Links[which]) {
         LINK* link = node->data;
         if (!link || !filter.IsVisible(link, false)) continue;
-        if (!linksAsTargets) {
-          DisplayEntry::Add(*list, link, link->bBetweenSites, true, probeUnanalysed, false, false,
-                            nullptr);
+        if (!flags.Has(Listing::kLinksAsTargets)) {
+          DisplayEntry::Add(*list, link, link->bBetweenSites, linkItem);
           link->bIsOpen = 0;
         } else if (link->Referenced && filter.IsVisible(link->Referenced, false)) {
-          DisplayEntry::Add(*list, link->Referenced, link->bBetweenSites, true, probeUnanalysed,
-                            false, false, link);
+          DisplayEntry::Add(*list, link->Referenced, link->bBetweenSites, linkItem, link);
         }
       }
     }
@@ -116,8 +116,7 @@ std::unique_ptr<DisplayList> PAGE::ListChildren(bool probeUnanalysed, bool analy
     for (const lst_Node<LINK>* node : Routes) {
       LINK* route = node->data;
       if (!route || !filter.IsVisible(route, true)) continue;
-      DisplayEntry::Add(*list, route, route->bBetweenSites, true, probeUnanalysed, true, false,
-                        nullptr);
+      DisplayEntry::Add(*list, route, route->bBetweenSites, linkItem | Entry::kShowSource);
       route->bIsOpen = 0;
     }
   }
@@ -160,9 +159,10 @@ std::unique_ptr<DisplayList> MapObject::ListRoutes() {
     if (!link && document) link = PAGE::FindLinkTo(parent->Links[kLinksOtherSite], document);
     if (!link) return nullptr;
     const bool shown = !site || site->DisplayFilter.IsVisible(object, false);
-    DisplayEntry::Add(*list, object, link->bBetweenSites, false, false, false, !shown, nullptr);
+    DisplayEntry::Add(*list, object, link->bBetweenSites,
+                      EntryFlags().With(Entry::kDimmed, !shown));
     object = parent;
   }
-  DisplayEntry::Add(*list, object, 0, false, false, false, false, nullptr);
+  DisplayEntry::Add(*list, object, 0, EntryFlags());
   return list;
 }

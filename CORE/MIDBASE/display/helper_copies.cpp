@@ -2,36 +2,27 @@
 
 #include <unistd.h>
 
-#include <set>
+#include "services/engine_state.h"
 
 namespace {
 
-class HelperCopies {
- public:
-  HelperCopies() = default;
-  HelperCopies(const HelperCopies&) = delete;
-  HelperCopies& operator=(const HelperCopies&) = delete;
-  ~HelperCopies() { Release(); }
-
-  void Keep(const std::string& path) {
-    if (!path.empty()) paths_.insert(path);
-  }
-  void Release() {
-    for (const std::string& path : paths_) ::unlink(path.c_str());
-    paths_.clear();
-  }
-
- private:
-  std::set<std::string> paths_;
+// Copies kept without an Engine go at process exit.
+struct ReleasedAtExit {
+  ReleasedAtExit() = default;
+  ReleasedAtExit(const ReleasedAtExit&) = delete;
+  ReleasedAtExit& operator=(const ReleasedAtExit&) = delete;
+  ~ReleasedAtExit() { ReleaseHelperCopies(); }
 };
-
-HelperCopies& Copies() {
-  static HelperCopies copies;
-  return copies;
-}
 
 }  // namespace
 
-void KeepHelperCopy(const std::string& path) { Copies().Keep(path); }
+void KeepHelperCopy(const std::string& path) {
+  static ReleasedAtExit atExit;
+  if (!path.empty()) TheEngine().helperCopies.insert(path);
+}
 
-void ReleaseHelperCopies() { Copies().Release(); }
+void ReleaseHelperCopies() {
+  std::set<std::string>& paths = TheEngine().helperCopies;
+  for (const std::string& path : paths) ::unlink(path.c_str());
+  paths.clear();
+}

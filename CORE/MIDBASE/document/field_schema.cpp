@@ -2,102 +2,26 @@
 
 #include <algorithm>
 
+#include "document/record_fields.h"
 #include "document/record_file.h"
+#include "model/string_pool.h"
 
 namespace {
 
-// Codes of the built-in table: field ranges of a slice and their code.
-struct CodeRange {
-  FieldSlice slice;
-  uint16_t first;
-  uint16_t last;
-  uint8_t code;
-};
+template <class Record>
+void TakeCodes(FieldTypeTable& table, const FieldSlice& slice, const FieldTable<Record>& fields) {
+  for (const FieldRow<Record>& row : fields) table.codes[slice.IndexOf(row.number)] = row.code;
+}
 
-constexpr FieldSlice kServerSlice{112, 112, 40};
-constexpr FieldSlice kSiteSlice{152, 112, 64};
-constexpr FieldSlice kPageSlice{216, 112, 64};
-constexpr FieldSlice kLinkSlice{280, 32, 32};
-constexpr FieldSlice kImageSlice{312, 112, 32};
-constexpr FieldSlice kMediaSlice{344, 112, 24};
-constexpr FieldSlice kInternetSlice{368, 112, 24};
-constexpr FieldSlice kGatewaySlice{392, 112, 24};
-
-constexpr CodeRange kBuiltInCodes[] = {
-    {kMapObjectSlice, 0, 2, kFieldDword},
-    {kMapObjectSlice, 3, 4, kFieldByte},
-    {kMapObjectSlice, 5, 5, kFieldDword},
-    {kMapObjectSlice, 6, 6, kFieldText},
-
-    {kDocumentObjectSlice, 33, 34, kFieldDword},
-    {kDocumentObjectSlice, 35, 39, kFieldText},
-    {kDocumentObjectSlice, 40, 40, kFieldDword},
-    {kDocumentObjectSlice, 41, 44, kFieldText},
-    {kDocumentObjectSlice, 45, 45, kFieldDword},
-    {kDocumentObjectSlice, 46, 46, kFieldText},
-    {kDocumentObjectSlice, 47, 48, kFieldDword},
-    {kDocumentObjectSlice, 49, 52, kFieldText},
-    {kDocumentObjectSlice, 53, 58, kFieldByte},
-    {kDocumentObjectSlice, 59, 59, kFieldDword},
-    {kDocumentObjectSlice, 60, 61, kFieldText},
-    {kDocumentObjectSlice, 62, 62, kFieldDwordList2},
-    {kDocumentObjectSlice, 63, 63, kFieldByte},
-
-    {kServerSlice, 112, 112, kFieldText},
-    {kServerSlice, 113, 116, kFieldByte},
-    {kServerSlice, 117, 117, kFieldText},
-    {kServerSlice, 119, 119, kFieldText},
-    {kServerSlice, 120, 120, kFieldPool},
-    {kServerSlice, 121, 121, kFieldTextList},
-    {kServerSlice, 122, 123, kFieldPathList},
-    {kServerSlice, 124, 124, kFieldByteList},
-    {kServerSlice, 125, 126, kFieldText},
-
-    {kSiteSlice, 112, 112, kFieldDword},
-    {kSiteSlice, 113, 113, kFieldText},
-    {kSiteSlice, 114, 114, kFieldByteList},
-    {kSiteSlice, 115, 115, kFieldPool},
-    {kSiteSlice, 116, 116, kFieldPathList},
-    {kSiteSlice, 117, 117, kFieldTextList},
-    {kSiteSlice, 118, 118, kFieldDwordList2},
-    {kSiteSlice, 119, 119, kFieldByte},
-    {kSiteSlice, 120, 123, kFieldByteList},
-    {kSiteSlice, 124, 129, kFieldDwordList},
-    {kSiteSlice, 130, 131, kFieldByte},
-    {kSiteSlice, 132, 134, kFieldDword},
-    {kSiteSlice, 135, 135, kFieldByte},
-
-    {kPageSlice, 113, 113, kFieldByteList},
-    {kPageSlice, 114, 115, kFieldText},
-    {kPageSlice, 116, 117, kFieldDword},
-    {kPageSlice, 118, 118, kFieldText},
-    {kPageSlice, 119, 119, kFieldByte},
-    {kPageSlice, 120, 120, kFieldTextList},
-    {kPageSlice, 121, 126, kFieldDwordList2},
-    {kPageSlice, 127, 127, kFieldDword},
-    {kPageSlice, 128, 129, kFieldByteList},
-    {kPageSlice, 130, 130, kFieldText},
-
-    {kLinkSlice, 32, 34, kFieldDword},
-    {kLinkSlice, 35, 36, kFieldByte},
-    {kLinkSlice, 37, 38, kFieldText},
-
-    {kImageSlice, 112, 112, kFieldText},
-    {kImageSlice, 113, 114, kFieldByte},
-    {kImageSlice, 115, 116, kFieldDword},
-
-    {kGatewaySlice, 112, 112, kFieldWord},
-    {kGatewaySlice, 113, 113, kFieldByte},
-    {kGatewaySlice, 114, 114, kFieldWord},
-    {kGatewaySlice, 115, 115, kFieldByteList},
-};
-
+// The codes of every field of the tables; every other field is 0.
 FieldTypeTable MakeBuiltInTable() {
   FieldTypeTable table{};
-  for (const CodeRange& range : kBuiltInCodes) {
-    for (int field = range.first; field <= range.last; ++field) {
-      table.codes[range.slice.offset + field - range.slice.firstField] = range.code;
-    }
+  TakeCodes(table, kMapObjectSlice, kMapObjectFields);
+  TakeCodes(table, kDocumentObjectSlice, UrlFields());
+  TakeCodes(table, kDocumentObjectSlice, kDocumentFields);
+  for (size_t i = 0; i < kObjectClassCount; ++i) {
+    const ObjectClassRecord& cls = ClassRecords()[i];
+    TakeCodes(table, cls.ownSlice, *cls.fields);
   }
   return table;
 }
@@ -123,7 +47,7 @@ class Skipper {
   bool Text() {
     uint32_t word;
     if (!Dword(&word)) return false;
-    return (word & 0x80000000u) == 0 || Bytes(word & 0x7FFFFFFFu);
+    return (word & StringPool::kInlineText) == 0 || Bytes(word & ~StringPool::kInlineText);
   }
 
   // A count of items of at least `itemSize` bytes each.
@@ -191,33 +115,6 @@ class Skipper {
 
 }  // namespace
 
-uint8_t FieldSlice::CodeOf(const FieldTypeTable& table, int field) const {
-  if (field < firstField || field >= firstField + count) return kFieldNone;
-  return table.codes[offset + field - firstField];
-}
-
-FieldSlice OwnFieldSlice(RecordClass cls) {
-  switch (cls) {
-    case RecordClass::kServer:
-      return kServerSlice;
-    case RecordClass::kSite:
-      return kSiteSlice;
-    case RecordClass::kPage:
-      return kPageSlice;
-    case RecordClass::kLink:
-      return kLinkSlice;
-    case RecordClass::kGateway:
-      return kGatewaySlice;
-    case RecordClass::kImage:
-      return kImageSlice;
-    case RecordClass::kInternet:
-      return kInternetSlice;
-    case RecordClass::kMedia:
-      return kMediaSlice;
-  }
-  return FieldSlice{0, 0, 0};
-}
-
 const FieldTypeTable& BuiltInFieldTypeTable() {
   static const FieldTypeTable table = MakeBuiltInTable();
   return table;
@@ -234,11 +131,10 @@ std::unique_ptr<FieldTypeTable> ReadFieldTypeTable(RecordFile& file) {
   return table;
 }
 
-bool SkipFields(RecordFile& file, const SaveFilterRecord& record, RecordClass cls,
-                const FieldTypeTable& table, const FieldSlice& slice, int from, int to) {
+bool SkipFields(RecordFile& file, const std::vector<uint8_t>& codes) {
   Skipper skipper(file);
-  for (int field = from; field < to; ++field) {
-    if (record.Has(cls, field) && !skipper.Field(slice.CodeOf(table, field))) return false;
+  for (uint8_t code : codes) {
+    if (!skipper.Field(code)) return false;
   }
   return true;
 }

@@ -7,16 +7,17 @@
 // SITE::ReadMap (model/site.h) write and read it.
 #include <cstdint>
 
+#include "model/object_classes.h"
+#include "model/results.h"
+
 // The version this writer gives its documents.
 constexpr uint32_t kVistrelVersion = 0x0001010F;
 
-// Results of SITE::ReadMap and SITE::WriteMap.
-enum MapDocumentResult : int {
-  kMapOk = 0,
-  kMapReadStopped = 3,   // the reader's callback stopped it
-  kMapWriteStopped = 4,  // the writer's callback stopped it
-  kMapCannotOpen = 5,    // not readable (or damaged), or not writable
-  kMapWrongVersion = 6,
+// The classes of the objects' records, in the order a document holds them
+// (the order of the SITE's fields that count them, too).
+inline constexpr ObjectClass kRecordOrder[] = {
+    ObjectClass::kPage,  ObjectClass::kImage,    ObjectClass::kGateway,
+    ObjectClass::kMedia, ObjectClass::kInternet, ObjectClass::kLink,
 };
 
 // What the writer shows (through the message-box service) for a document

@@ -4,9 +4,10 @@
 // the network), so nothing in it is trusted: every count and length is
 // bounded by the bytes left, every object number is checked for range and
 // class, parent chains are checked for cycles, and a damaged or truncated
-// document gives 5 and leaves no half-read map. The document's own save
+// document gives kMapCannotOpen and leaves no half-read map. The document's own save
 // filter record is in force for the length of the read; a fresh default
 // record is put back on every way out.
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -15,92 +16,18 @@
 #include "document/field_schema.h"
 #include "document/map_document.h"
 #include "document/progress.h"
+#include "document/record_fields.h"
 #include "document/record_file.h"
 #include "document/save_filter.h"
 #include "model/site.h"
 
 namespace {
 
-constexpr uint32_t kInlineText = 0x80000000u;
-
 // The kinds of a page's six link lists, in their order.
 constexpr uint32_t kListKinds[kPageLinkLists] = {
     kKindLinkWithinPage, kKindLinkFirstDiscovery, kKindLinkDeeper,
     kKindLinkSameLevel,  kKindLinkUpward,         kKindLinkOtherSite,
 };
-
-// The bytes a field takes at least, for bounding object counts by the bytes
-// left: known fields by their form, stepped-over fields by their code.
-struct SizeRange {
-  RecordClass cls;  // kSite stands for every class that has such fields
-  int first;
-  int last;
-  uint8_t size;
-};
-constexpr SizeRange kKnownSizes[] = {
-    {RecordClass::kPage, 114, 118, 4},   {RecordClass::kPage, 119, 119, 1},
-    {RecordClass::kPage, 120, 127, 4},   {RecordClass::kPage, 130, 130, 4},
-    {RecordClass::kImage, 112, 112, 4},  {RecordClass::kImage, 113, 114, 1},
-    {RecordClass::kImage, 115, 116, 4},  {RecordClass::kGateway, 112, 112, 2},
-    {RecordClass::kGateway, 113, 113, 1}, {RecordClass::kGateway, 114, 114, 2},
-    {RecordClass::kLink, 32, 34, 4},     {RecordClass::kLink, 35, 36, 1},
-    {RecordClass::kLink, 37, 38, 4},
-};
-constexpr SizeRange kMapObjectSizes[] = {{RecordClass::kSite, 0, 2, 4},
-                                         {RecordClass::kSite, 3, 4, 1},
-                                         {RecordClass::kSite, 5, 6, 4}};
-constexpr SizeRange kDocumentSizes[] = {
-    {RecordClass::kSite, 33, 53, 4}, {RecordClass::kSite, 54, 58, 1},
-    {RecordClass::kSite, 59, 62, 4}, {RecordClass::kSite, 63, 63, 1}};
-constexpr uint8_t kCodeSizes[] = {0, 1, 2, 4, 4, 12, 4, 4, 4, 5, 4};
-
-// Where each class's own fields end and its step-over range begins.
-struct OwnRange {
-  int skipFrom;
-  int skipTo;
-};
-OwnRange OwnRangeOf(RecordClass cls) {
-  switch (cls) {
-    case RecordClass::kServer:
-      return {124, 152};
-    case RecordClass::kSite:
-      return {136, 176};
-    case RecordClass::kPage:
-      return {131, 176};
-    case RecordClass::kLink:
-      return {39, 64};
-    case RecordClass::kGateway:
-      return {116, 136};
-    case RecordClass::kImage:
-      return {117, 144};
-    case RecordClass::kInternet:
-    case RecordClass::kMedia:
-      return {112, 136};
-  }
-  return {0, 0};
-}
-
-bool KindFits(RecordClass cls, uint32_t kind) {
-  switch (cls) {
-    case RecordClass::kServer:
-      return IsServerKind(kind);
-    case RecordClass::kSite:
-      return IsSiteKind(kind);
-    case RecordClass::kPage:
-      return IsPageKind(kind);
-    case RecordClass::kLink:
-      return IsLinkKind(kind);
-    case RecordClass::kGateway:
-      return IsGatewayKind(kind);
-    case RecordClass::kImage:
-      return IsImageKind(kind);
-    case RecordClass::kInternet:
-      return IsInternetKind(kind);
-    case RecordClass::kMedia:
-      return IsMediaKind(kind);
-  }
-  return false;
-}
 
 // Puts a fresh default save filter record in force when the read ends.
 struct DefaultRecordOnExit {
@@ -110,19 +37,25 @@ struct DefaultRecordOnExit {
   ~DefaultRecordOnExit() { RestoreDefaultSaveFilter(); }
 };
 
-class MapReader {
+class MapReader final : public FieldIo {
  public:
   MapReader(SITE& site, RecordFile& file, const FieldTypeTable& table, ProgressCallback callback,
             void* context)
       : site_(site),
         file_(file),
         record_(CurrentSaveFilter()),
-        table_(table),
         callback_(callback),
-        context_(context) {}
+        context_(context) {
+    for (size_t i = 0; i < kObjectClassCount; ++i) {
+      const ObjectClass cls = ClassRecords()[i].cls;
+      plans_[size_t(cls)] = PlanRecord(record_, cls, table);
+    }
+  }
 
-  int Read() {
-    if (Has(RecordClass::kSite, 115) && site_.Pool.Read(file_) != 0) return kMapCannotOpen;
+  MapResult Read() {
+    if (Has(ObjectClass::kSite, SiteField::kPool) && site_.Pool.Read(file_) != 0) {
+      return kMapCannotOpen;
+    }
     Server();
     if (ok_) SiteRecord();
     if (!ok_ || !MakeObjects()) return kMapCannotOpen;
@@ -137,7 +70,7 @@ class MapReader {
     if (stopped) return kMapReadStopped;
     site_.HomePage = As<PAGE>(Resolve(homeNumber_, ClassBit(ObjectClass::kPage)));
     if (!ok_ || !site_.HomePage) return kMapCannotOpen;
-    Skip(RecordClass::kSite, OwnFieldSlice(RecordClass::kSite), 136, 176);
+    SkipCodes(Plan(ObjectClass::kSite).ownSkips);
     if (!ok_ || !LinksConsistent() || HasParentCycle() || !FirstDiscoveryIsATree()) {
       return kMapCannotOpen;
     }
@@ -146,7 +79,10 @@ class MapReader {
   }
 
  private:
-  bool Has(RecordClass cls, int field) const { return record_.Has(cls, field); }
+  using FieldIo::Dword;
+
+  bool Has(ObjectClass cls, int field) const { return record_.Has(cls, field); }
+  const RecordPlan& Plan(ObjectClass cls) const { return plans_[size_t(cls)]; }
 
   // Checked reads: a read past the end marks the document damaged.
   uint8_t U8() {
@@ -173,11 +109,11 @@ class MapReader {
 
   // A text in the pool-text encoding. A reference that names no text of the
   // pool reads as no text.
-  const char* Text(StringPool& pool) {
+  const char* ReadText(StringPool& pool) {
     const uint32_t word = U32();
     if (!ok_ || word == 0) return nullptr;
-    if (word & kInlineText) {
-      const uint32_t length = word & ~kInlineText;
+    if (word & StringPool::kInlineText) {
+      const uint32_t length = word & ~StringPool::kInlineText;
       if (length > file_.BytesLeft()) {
         ok_ = false;
         return nullptr;
@@ -193,15 +129,6 @@ class MapReader {
     return std::memchr(start, 0, pool.ChunkUsed(index) - offset) ? start : nullptr;
   }
 
-  // A text that is an address from a page: a document written before
-  // passwords were kept out of such texts loses its password here.
-  const char* Address(StringPool& pool) {
-    const char* text = Text(pool);
-    if (!text) return nullptr;
-    const std::string kept = ReferenceWithoutPassword(text);
-    return kept == text ? text : pool.Intern(kept.c_str());
-  }
-
   // The object read under a number, of one of the expected classes; 0 is
   // none. A number that names no such object marks the document damaged.
   MapObject* Resolve(uint32_t number, ClassMask expected) {
@@ -209,162 +136,131 @@ class MapReader {
     if (ok_ && ON2P(site_, number, expected, &object) != 0) ok_ = false;
     return object;
   }
-  PAGE* Page() { return As<PAGE>(Resolve(U32(), ClassBit(ObjectClass::kPage))); }
+
+  // The fields, as the rows hand them over.
+  void Byte(uint8_t& value) override { value = U8(); }
+  void Word(uint16_t& value) override { value = U16(); }
+  void Dword(uint32_t& value) override { value = U32(); }
+  void Bytes(uint8_t* bytes, size_t count) override {
+    for (size_t i = 0; i < count; ++i) bytes[i] = U8();
+  }
+  void Text(const char*& text) override { text = ReadText(*pool_); }
+  // A document written before passwords were kept out of such texts loses
+  // its password here.
+  void Address(const char*& text) override {
+    text = ReadText(*pool_);
+    if (!text) return;
+    const std::string kept = ReferenceWithoutPassword(text);
+    if (kept != text) text = pool_->Intern(kept.c_str());
+  }
+  void KeptText(const char*& text, bool kept) override {
+    text = ReadText(*pool_);
+    if (!kept) text = nullptr;
+  }
+  void Texts(TextList& list) override {
+    const uint32_t count = Count(4);
+    for (uint32_t i = 0; ok_ && i < count; ++i) {
+      const char* text = ReadText(*pool_);
+      if (ok_) lst_Append(&list, text);
+    }
+  }
+  void Page(PAGE*& page) override {
+    page = As<PAGE>(Resolve(U32(), ClassBit(ObjectClass::kPage)));
+  }
   // A number that must name an object other than a link (or none).
-  DocumentObject* Target() { return AsDocument(Resolve(U32(), kTargetClasses)); }
+  void Target(DocumentObject*& target) override {
+    target = AsDocument(Resolve(U32(), kTargetClasses));
+  }
   // An id list: every member is a link; 0 adds nothing.
-  void Links(LinkList& list) {
+  void Links(LinkList& list) override {
     const uint32_t count = Count(4);
     for (uint32_t i = 0; ok_ && i < count; ++i) {
       LINK* link = As<LINK>(Resolve(U32(), ClassBit(ObjectClass::kLink)));
       if (link) lst_Append(&list, link);
     }
   }
-  void Texts(TextList& list, StringPool& pool) {
-    const uint32_t count = Count(4);
-    for (uint32_t i = 0; ok_ && i < count; ++i) {
-      const char* text = Text(pool);
-      if (ok_) lst_Append(&list, text);
+  void FlagSet(CTypeFlagSet& set) override {
+    if (ok_ && set.Load(file_) != 0) ok_ = false;
+  }
+  void LabelSet(CLabelSet& set) override {
+    if (ok_ && set.Load(file_) != 0) ok_ = false;
+  }
+  // Resolved once every object is read.
+  void HomePage(PAGE*&) override { homeNumber_ = U32(); }
+  void RecordCount(ObjectClass cls) override { counts_[size_t(cls)] = U32(); }
+  void UrlString(UrlText& text, const char*) override {
+    if (ok_ && text.Read(file_, urlPool_) != 0) ok_ = false;
+  }
+  void UrlQuery(UrlText& query, UrlText& fragment) override {
+    UrlString(query, nullptr);
+    if (ok_ && query.Get() && query.Get()[0] == '#') {
+      fragment.Set(urlPool_, std::string(query.Get() + 1));
+      query.SetPooled(nullptr);
     }
   }
-
-  void Skip(RecordClass cls, const FieldSlice& slice, int from, int to) {
-    if (ok_ && !SkipFields(file_, record_, cls, table_, slice, from, to)) ok_ = false;
+  // A password in a document is not taken.
+  void Password() override {
+    if (ok_ && SkipUrlText(file_) != 0) ok_ = false;
   }
 
-  void MapFields(RecordClass cls, MapObject& object, StringPool& pool) {
-    if (Has(cls, 0)) object.ObjectNumber = int32_t(U32());
-    if (Has(cls, 1)) object.ObjectType = U32();
-    if (Has(cls, 2)) object.ParentPage = Page();
-    if (Has(cls, 3)) object.bVisible = U8();
-    if (Has(cls, 4)) object.bIsOpen = U8();
-    if (Has(cls, 5)) object.Level = int32_t(U32());
-    if (Has(cls, 6)) object.HyperLink = Text(pool);
-    Skip(cls, kMapObjectSlice, 7, 32);
+  void SkipCodes(const std::vector<uint8_t>& codes) {
+    if (ok_ && !codes.empty() && !SkipFields(file_, codes)) ok_ = false;
   }
 
-  // The URL (owned by `owner`, or by none) and the other document fields.
-  void DocumentFields(RecordClass cls, DocumentObject& object, StringPool& pool,
-                      CUrlTable* owner) {
-    auto url = std::make_unique<CObjectUrl>(owner);
-    if (ok_ && url->Read(file_, [&](int field) { return Has(cls, field); }) != 0) ok_ = false;
-    if (owner) owner->FindOrAdd(url.get());
-    object.SetObjectUrl(std::move(url));
-    if (Has(cls, 50)) object.Name = Text(pool);
-    if (Has(cls, 51)) object.PublicNotes = Text(pool);
-    if (Has(cls, 52)) object.PrivateNotes = Text(pool);
-    if (Has(cls, 53)) object.Owner = Text(pool);
-    if (Has(cls, 54)) object.bLocal = U8();
-    if (Has(cls, 55)) object.bShowTo = U8();
-    if (Has(cls, 56)) object.bDynamic = U8();
-    if (Has(cls, 57)) object.bInstance = U8();
-    if (Has(cls, 58)) object.bFrame = U8();
-    if (Has(cls, 59)) object.References = int32_t(U32());
-    if (Has(cls, 60)) object.LocalPath = Text(pool);
-    if (Has(cls, 61)) object.SourcePath = Text(pool);
-    if (Has(cls, 62)) Links(object.Routes);
-    if (Has(cls, 63)) object.bExcluded = U8();
-    // Only a local object has a local file.
-    if (!object.bLocal) object.LocalPath = nullptr;
-    Skip(cls, kDocumentObjectSlice, 64, 112);
+  // One record of the plan of its class: texts through `pool`, its URL
+  // owned by `owner` (or by none).
+  void ReadRecord(MapObject& object, StringPool& pool, CUrlTable* owner) {
+    const RecordPlan& plan = Plan(object.RecordClass);
+    pool_ = &pool;
+    urlPool_ = owner ? owner->Pool() : nullptr;
+    for (const FieldRow<MapObject>* row : plan.map) row->io(*this, object);
+    SkipCodes(plan.mapSkips);
+    if (plan.documentFields) {
+      auto url = std::make_unique<CObjectUrl>(owner);
+      if (plan.url) {
+        for (const FieldRow<CObjectUrl>* row : plan.urlRows) row->io(*this, *url);
+        url->CompleteRecord();
+      }
+      if (owner) owner->FindOrAdd(url.get());
+      static_cast<DocumentObject&>(object).SetObjectUrl(std::move(url));
+      for (const FieldRow<MapObject>* row : plan.document) row->io(*this, object);
+      SkipCodes(plan.documentSkips);
+    }
+    for (const FieldRow<MapObject>* row : plan.own) row->io(*this, object);
   }
 
-  void KindCheck(RecordClass cls, const MapObject& object) {
-    if (!KindFits(cls, object.ObjectType)) ok_ = false;
+  void KindCheck(const MapObject& object) {
+    if (!ClassRecord(object.RecordClass).kinds.Holds(object.ObjectType)) ok_ = false;
   }
 
   void Server() {
-    constexpr RecordClass cls = RecordClass::kServer;
     server_ = std::make_unique<SERVER>();
     SERVER& server = *server_;
-    StringPool& pool = server.Pool;
-    if (Has(cls, 117) && pool.Read(file_) != 0) ok_ = false;
-    MapFields(cls, server, pool);
-    DocumentFields(cls, server, pool, nullptr);
-    if (Has(cls, 112)) server.ServerDomain = Text(pool);
-    if (Has(cls, 113)) {
-      for (uint8_t& byte : server.ServerIPAddress) byte = U8();
+    if (Has(ObjectClass::kServer, ServerField::kPool) && server.Pool.Read(file_) != 0) {
+      ok_ = false;
     }
-    if (Has(cls, 114)) server.ServerRoot = Text(pool);
-    if (Has(cls, 116)) server.HomeFile = Text(pool);
-    if (Has(cls, 118)) Texts(server.Texts, pool);
-    if (Has(cls, 122)) server.MimeVersion = Text(pool);
-    if (Has(cls, 123)) server.ServerSoftware = Text(pool);
-    Skip(cls, OwnFieldSlice(cls), 124, 152);
-    KindCheck(cls, server);
+    ReadRecord(server, server.Pool, nullptr);
+    SkipCodes(Plan(ObjectClass::kServer).ownSkips);
+    KindCheck(server);
   }
 
+  // The SITE's fields stepped over are read at the end of the document.
   void SiteRecord() {
-    constexpr RecordClass cls = RecordClass::kSite;
-    StringPool& pool = site_.Pool;
-    MapFields(cls, site_, pool);
-    DocumentFields(cls, site_, pool, nullptr);
-    if (Has(cls, 112)) homeNumber_ = U32();
-    if (Has(cls, 113)) site_.SiteRoot = Text(pool);
-    if (Has(cls, 119)) site_.bCarried = U8();
-    if (Has(cls, 130)) site_.bAllowExpansion = U8();
-    if (Has(cls, 131)) site_.bLinksAsIcons = U8();
-    if (ok_ && Has(cls, 120) && site_.DisplayFilter.Load(file_) != 0) ok_ = false;
-    if (ok_ && Has(cls, 121) && site_.PublishFilter.Load(file_) != 0) ok_ = false;
-    if (ok_ && Has(cls, 122) && site_.SearchFilter.Load(file_) != 0) ok_ = false;
-    if (ok_ && Has(cls, 123) && site_.LabelSet.Load(file_) != 0) ok_ = false;
-    if (Has(cls, 135)) site_.bObeyRobots = U8();
-    for (int i = 0; i < 6; ++i) {
-      if (Has(cls, 124 + i)) counts_[i] = U32();
-    }
-    if (Has(cls, 132)) site_.CreationTime = int32_t(U32());
-    if (Has(cls, 133)) site_.CompareTime = int32_t(U32());
-    if (Has(cls, 134)) site_.ThirdTime = int32_t(U32());
-    KindCheck(cls, site_);
-  }
-
-  // The fewest bytes a record of the class takes.
-  uint64_t MinRecordSize(RecordClass cls) const {
-    uint64_t size = 0;
-    const auto add = [&](const SizeRange* ranges, size_t count, bool anyClass) {
-      for (size_t i = 0; i < count; ++i) {
-        const SizeRange& range = ranges[i];
-        if (!anyClass && range.cls != cls) continue;
-        for (int field = range.first; field <= range.last; ++field) {
-          if (Has(cls, field)) size += range.size;
-        }
-      }
-    };
-    const auto addSkipped = [&](const FieldSlice& slice, int from, int to) {
-      for (int field = from; field < to; ++field) {
-        const uint8_t code = slice.CodeOf(table_, field);
-        if (Has(cls, field) && code < sizeof kCodeSizes) size += kCodeSizes[code];
-      }
-    };
-    add(kMapObjectSizes, std::size(kMapObjectSizes), true);
-    addSkipped(kMapObjectSlice, 7, 32);
-    if (HasDocumentFields(cls)) {
-      add(kDocumentSizes, std::size(kDocumentSizes), true);
-      if (!Has(cls, 32)) {
-        for (int field = 33; field <= 49; ++field) size -= Has(cls, field) ? 4 : 0;
-      }
-      addSkipped(kDocumentObjectSlice, 64, 112);
-    }
-    add(kKnownSizes, std::size(kKnownSizes), false);
-    const OwnRange own = OwnRangeOf(cls);
-    addSkipped(OwnFieldSlice(cls), own.skipFrom, own.skipTo);
-    return size;
+    ReadRecord(site_, site_.Pool, nullptr);
+    KindCheck(site_);
   }
 
   // Sizes the number-to-object table. The records must fit in what is left
   // of the file, and a class of records that take no bytes holds none.
   bool MakeObjects() {
-    static constexpr RecordClass kClasses[6] = {
-        RecordClass::kPage,  RecordClass::kImage,    RecordClass::kGateway,
-        RecordClass::kMedia, RecordClass::kInternet, RecordClass::kLink,
-    };
     uint64_t bytes = 0, objects = 0;
-    for (int i = 0; i < 6; ++i) {
-      if (counts_[i] == 0) continue;
-      const uint64_t size = MinRecordSize(kClasses[i]);
+    for (ObjectClass cls : kRecordOrder) {
+      const uint32_t count = counts_[size_t(cls)];
+      if (count == 0) continue;
+      const uint64_t size = Plan(cls).MinimumRecordSize();
       if (size == 0) return false;
-      bytes += size * counts_[i];
-      objects += counts_[i];
+      bytes += size * count;
+      objects += count;
     }
     if (bytes > file_.BytesLeft()) return false;
     site_.ON2PTable.assign(size_t(objects) + 1, nullptr);
@@ -379,112 +275,41 @@ class MapReader {
     return answer_ != kProgressStop;
   }
 
-  template <class T>
-  bool Create(lst_List<T>& list, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-      if (answer_ == kProgressStop) return false;
-      T* object = lst_AppendRecord(&list, std::make_unique<T>());
-      object->ObjectNumber = int32_t(next_);
-      site_.ON2PTable[next_++] = object;
-      Progress();
-    }
-    return answer_ != kProgressStop;
-  }
-
+  // The first pass: the objects of each class, numbered in file order.
   bool FirstPass() {
-    return Create(site_.Pages, counts_[0]) && Create(site_.Images, counts_[1]) &&
-           Create(site_.Gateways, counts_[2]) && Create(site_.Media, counts_[3]) &&
-           Create(site_.Internet, counts_[4]) && Create(site_.Links, counts_[5]);
-  }
-
-  void Record(PAGE& page) {
-    constexpr RecordClass cls = RecordClass::kPage;
-    StringPool& pool = site_.Pool;
-    page.site = &site_;
-    MapFields(cls, page, pool);
-    DocumentFields(cls, page, pool, site_.UrlTable.get());
-    if (Has(cls, 114)) page.Title = Text(pool);
-    if (Has(cls, 115)) page.HTMLVersion = Text(pool);
-    if (Has(cls, 116)) page.PageSize = U32();
-    if (Has(cls, 117)) page.TotalSize = U32();
-    if (Has(cls, 118)) page.HyperLink = Text(pool);
-    if (Has(cls, 119)) page.bIncludeFrom = U8();
-    if (Has(cls, 120)) Texts(page.Headings, pool);
-    for (int i = 0; i < kPageLinkLists; ++i) {
-      if (Has(cls, 121 + i)) Links(page.Links[i]);
-    }
-    if (Has(cls, 127)) page.BrokenLinks = int32_t(U32());
-    if (Has(cls, 130)) page.Base = Address(pool);
-  }
-
-  void Record(IMAGE& image) {
-    constexpr RecordClass cls = RecordClass::kImage;
-    StringPool& pool = site_.Pool;
-    MapFields(cls, image, pool);
-    DocumentFields(cls, image, pool, site_.UrlTable.get());
-    if (Has(cls, 112)) image.AltString = Text(pool);
-    if (Has(cls, 113)) image.bIsMap = U8();
-    if (Has(cls, 114)) image.bInLine = U8();
-    if (Has(cls, 115)) image.Size = int32_t(U32());
-    if (Has(cls, 116)) image.ImageMap = Target();
-  }
-
-  void Record(GATEWAY& gateway) {
-    constexpr RecordClass cls = RecordClass::kGateway;
-    MapFields(cls, gateway, site_.Pool);
-    DocumentFields(cls, gateway, site_.Pool, site_.UrlTable.get());
-    if (Has(cls, 112)) gateway.Language = U16();
-    if (Has(cls, 113)) gateway.bPost = U8();
-    if (Has(cls, 114)) gateway.ReturnType = U16();
-  }
-
-  void Record(MEDIA& media) {
-    MapFields(RecordClass::kMedia, media, site_.Pool);
-    DocumentFields(RecordClass::kMedia, media, site_.Pool, site_.UrlTable.get());
-  }
-
-  void Record(INTERNET& internet) {
-    MapFields(RecordClass::kInternet, internet, site_.Pool);
-    DocumentFields(RecordClass::kInternet, internet, site_.Pool, site_.UrlTable.get());
-  }
-
-  void Record(LINK& link) {
-    constexpr RecordClass cls = RecordClass::kLink;
-    MapFields(cls, link, site_.Pool);
-    if (Has(cls, 32)) link.Referenced = Target();
-    if (Has(cls, 33)) link.TargetKind = U32();
-    if (Has(cls, 34)) link.NumRefs = int32_t(U32());
-    if (Has(cls, 35)) link.bVirtual = U8();
-    if (Has(cls, 36)) link.bBetweenSites = U8();
-    if (Has(cls, 37)) link.HyperLink = Text(site_.Pool);
-    if (Has(cls, 38)) link.RealURL = Address(site_.Pool);
-  }
-
-  template <class T>
-  bool ReadClass(lst_List<T>& list, RecordClass cls) {
-    for (T* object : list) {
+    for (ObjectClass cls : kRecordOrder) {
+      const ObjectClassRecord& record = ClassRecord(cls);
+      for (uint32_t i = 0; i < counts_[size_t(cls)]; ++i) {
+        if (answer_ == kProgressStop) return false;
+        MapObject* object = record.appendEmpty(site_);
+        object->ObjectNumber = int32_t(next_);
+        site_.ON2PTable[next_++] = object;
+        Progress();
+      }
       if (answer_ == kProgressStop) return false;
-      const int32_t number = object->ObjectNumber;
-      Record(*object);
-      const OwnRange own = OwnRangeOf(cls);
-      Skip(cls, OwnFieldSlice(cls), own.skipFrom, own.skipTo);
-      // A record carries the number it is read under, and a kind of its class.
-      if (object->ObjectNumber != number) ok_ = false;
-      KindCheck(cls, *object);
-      if (!ok_) return false;
-      AssignObjectType(object->ObjectTypeRef, *object);
-      Progress();
     }
-    return answer_ != kProgressStop;
+    return true;
   }
 
+  // The second pass: each object's record.
   bool SecondPass() {
-    return ReadClass(site_.Pages, RecordClass::kPage) &&
-           ReadClass(site_.Images, RecordClass::kImage) &&
-           ReadClass(site_.Gateways, RecordClass::kGateway) &&
-           ReadClass(site_.Media, RecordClass::kMedia) &&
-           ReadClass(site_.Internet, RecordClass::kInternet) &&
-           ReadClass(site_.Links, RecordClass::kLink);
+    for (ObjectClass cls : kRecordOrder) {
+      const ObjectClassRecord& record = ClassRecord(cls);
+      for (MapObject* object = record.firstIn(site_); object; object = object->next) {
+        if (answer_ == kProgressStop) return false;
+        const int32_t number = object->ObjectNumber;
+        ReadRecord(*object, site_.Pool, record.documentFields ? site_.UrlTable.get() : nullptr);
+        SkipCodes(Plan(cls).ownSkips);
+        // A record carries the number it is read under, and a kind of its class.
+        if (object->ObjectNumber != number) ok_ = false;
+        KindCheck(*object);
+        if (!ok_) return false;
+        AssignObjectType(object->ObjectTypeRef, *object);
+        Progress();
+      }
+      if (answer_ == kProgressStop) return false;
+    }
+    return true;
   }
 
   // The members of a page's link lists are links of that page and of the
@@ -499,16 +324,16 @@ class MapReader {
         }
       }
     }
-    const auto routesFit = [](const auto& list) {
-      for (const auto* object : list) {
-        for (const lst_Node<LINK>* node : object->Routes) {
+    for (ObjectClass cls : kRecordOrder) {
+      const ObjectClassRecord& record = ClassRecord(cls);
+      if (!record.documentFields) continue;
+      for (MapObject* object = record.firstIn(site_); object; object = object->next) {
+        for (const lst_Node<LINK>* node : static_cast<DocumentObject*>(object)->Routes) {
           if (node->data->Referenced != object) return false;
         }
       }
-      return true;
-    };
-    return routesFit(site_.Pages) && routesFit(site_.Images) && routesFit(site_.Gateways) &&
-           routesFit(site_.Media) && routesFit(site_.Internet);
+    }
+    return true;
   }
 
   // Whether following `up` from some page comes back to it. Pages are
@@ -560,11 +385,13 @@ class MapReader {
   SITE& site_;
   RecordFile& file_;
   const SaveFilterRecord& record_;
-  const FieldTypeTable& table_;
   ProgressCallback callback_;
   void* context_;
+  std::array<RecordPlan, kObjectClassCount + 1> plans_;  // by class number
+  StringPool* pool_ = nullptr;     // of the record being read
+  StringPool* urlPool_ = nullptr;  // of its URL record; none for texts in full
   std::unique_ptr<SERVER> server_;
-  uint32_t counts_[6] = {};  // pages, images, gateways, media, internet services, links
+  uint32_t counts_[kObjectClassCount + 1] = {};  // records by class number
   uint32_t homeNumber_ = 0;
   uint32_t next_ = 1;
   uint32_t done_ = 0;
@@ -584,7 +411,7 @@ bool HasOwnFieldTypeTable(uint32_t version) {
   return ((version >> 16) & 0xFF) >= 1 && (version & 0xFF) >= 15;
 }
 
-int SITE::ReadMap(const char* path, ProgressCallback callback, void* context) {
+MapResult SITE::ReadMap(const char* path, ProgressCallback callback, void* context) {
   bModified = 0;
   FreeObjects();
   RecordFile file;
@@ -602,7 +429,7 @@ int SITE::ReadMap(const char* path, ProgressCallback callback, void* context) {
   }
   const FieldTypeTable& table = ownTable ? *ownTable : BuiltInFieldTypeTable();
   FieldTypes = &table;
-  const int result = MapReader(*this, file, table, callback, context).Read();
+  const MapResult result = MapReader(*this, file, table, callback, context).Read();
   FieldTypes = nullptr;
   std::vector<MapObject*>().swap(ON2PTable);
   if (result != kMapOk) FreeObjects();

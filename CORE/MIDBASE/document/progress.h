@@ -1,9 +1,10 @@
 #pragma once
 // The progress callback of the long operations on a map (reading, writing,
-// compare and update, export): answer = callback(context, state, done,
-// total). State 1 while working; one final call with state 0 (finished) or
-// 4 (stopped), whose answer is not used. An answer of 3 to a state-1 call
-// stops the work. A null callback is allowed.
+// link verification, compare and update, export): answer = callback(context,
+// state, done, total). State kProgressWorking while working; one final call
+// with state kProgressFinished or kProgressStopped, whose answer is not
+// used. An answer of kProgressStop to a working call stops the work. A null
+// callback is allowed.
 #include <cstdint>
 
 using ProgressCallback = int (*)(void* context, int state, uint32_t done, uint32_t total);
@@ -14,5 +15,13 @@ enum ProgressState : int {
   kProgressStopped = 4,
 };
 
-// The answer that stops the work.
-constexpr int kProgressStop = 3;
+// Answers to a working call.
+enum ProgressAnswer : int {
+  kProgressEndNow = 0,  // compare and update: finish as if no object were left
+  kProgressGoOn = 2,    // the export goes on only while this is the answer
+  kProgressStop = 3,    // stops the work
+};
+
+// The exploring robot's callback (ExploreCallback, model/site.h) answers
+// this to go on; any other answer stops the exploration.
+constexpr int kExploreGoOn = 1;

@@ -14,12 +14,11 @@
 #include <unistd.h>
 
 #include "document/lzss.h"
+#include "services/engine.h"
 
 namespace {
 
 constexpr size_t kHeaderSize = 16;
-
-std::atomic<int64_t> writeLimitForTesting{-1};
 
 void PutLe32(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v);
@@ -123,7 +122,7 @@ class RecordFile::NewFile {
   bool Write(const uint8_t* data, size_t size) {
     while (size > 0) {
       size_t chunk = size;
-      const int64_t limit = writeLimitForTesting.load();
+      const int64_t limit = limit_;
       if (limit >= 0) {
         if (written_ >= limit) {
           errno = ENOSPC;
@@ -156,9 +155,9 @@ class RecordFile::NewFile {
   std::string path_;  // empty once renamed
   int fd_ = -1;
   int64_t written_ = 0;
+  // A test's limit on the bytes written (EngineTuning); -1 none.
+  const int64_t limit_ = Engine::Tuning().recordFileWriteLimit;
 };
-
-void SetRecordFileWriteLimitForTesting(int64_t bytes) { writeLimitForTesting = bytes; }
 
 RecordFile::RecordFile() { Reset(); }
 
@@ -176,10 +175,10 @@ void RecordFile::Reset() {
 }
 
 int RecordFile::Open(const char* path, const char* mode, uint32_t magic) {
-  if (!path || !*path) return kRfBadArgument;
+  if (!path || !*path) return kRfFailed;
   if (IsOpen()) return kRfAlreadyOpen;
   const char letter = ModeLetter(mode);
-  if (!letter) return kRfBadArgument;
+  if (!letter) return kRfFailed;
   path_ = path;
   magic_ = magic;
   const int result = letter == 'r' ? OpenForReading() : OpenForWriting();
@@ -238,7 +237,7 @@ int RecordFile::Commit() {
   const std::vector<uint8_t>& stored = compressed ? coded : body_;
   const bool written = newFile_->Write(head, sizeof head) &&
                        newFile_->Write(stored.data(), stored.size()) && newFile_->Finish(path_);
-  return written ? kRfOk : kRfWriteFailed;
+  return written ? kRfOk : kRfFailed;
 }
 
 uint64_t RecordFile::BytesLeft() const { return mode_ == 'r' ? body_.size() - readAt_ : 0; }

@@ -15,7 +15,7 @@
 // 0600); Close writes the header and the body into it, checking every write,
 // gives it the mode the target had (or that a new file gets), flushes it to
 // disk and renames it over the target. When any of that fails, Close removes
-// the new file, leaves the target as it was and answers kRfWriteFailed. A
+// the new file, leaves the target as it was and answers kRfFailed. A
 // target that is a folder or may not be written is refused at Open, as
 // writing over it in place would be.
 #include <cstdint>
@@ -29,8 +29,9 @@ constexpr uint32_t kRecordMagic = 'Q' | ('O' << 8) | ('L' << 16) | (uint32_t('D'
 // Result codes of the record-file layer.
 enum RecordFileResult : int {
   kRfOk = 0,
-  kRfBadArgument = -1,  // empty path or unknown mode
-  kRfWriteFailed = -1,  // Close: the file could not be written, synced or renamed
+  // Open: an empty path or an unknown mode; Close: the file could not be
+  // written, synced or renamed.
+  kRfFailed = -1,
   kRfAlreadyOpen = -2,
   kRfCannotOpen = -4,   // a file could not be opened, read or created
   kRfNotOpen = -7,
@@ -103,8 +104,3 @@ class RecordFile {
   std::vector<uint8_t> body_;
   size_t readAt_ = 0;
 };
-
-// Tests only: from now on every new record file fails to be written once
-// `bytes` bytes of it have been written, as on a full disk; a negative value
-// (the default) writes normally.
-void SetRecordFileWriteLimitForTesting(int64_t bytes);

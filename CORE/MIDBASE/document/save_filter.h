@@ -10,18 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-// The eight record classes, in the order of their sections in the record.
-enum class RecordClass : uint8_t {
-  kServer,
-  kSite,
-  kPage,
-  kLink,
-  kGateway,
-  kImage,
-  kInternet,
-  kMedia,
-};
-constexpr size_t kRecordClassCount = 8;
+#include "model/object_classes.h"
 
 // Numbering modes: which objects get numbers and so are written.
 enum NumberingMode : uint8_t {
@@ -32,11 +21,6 @@ enum NumberingMode : uint8_t {
   kNumberDisplayedToo = 5,
 };
 
-// Fields that a publish leaves out and an ordinary save puts back, in every
-// class that has document fields: private notes, owner, local flag, local
-// and source paths.
-constexpr int kPrivateFields[] = {52, 53, 54, 60, 61};
-
 struct SaveFilterRecord {
   static constexpr size_t kSize = 148;
   std::array<uint8_t, kSize> bytes{};
@@ -45,17 +29,12 @@ struct SaveFilterRecord {
   void SetMode(uint8_t mode) { bytes[4] = mode; }
 
   // Whether field n of a class is written. A field beyond the class's section
-  // is never set.
-  bool Has(RecordClass cls, int field) const;
-  void Set(RecordClass cls, int field, bool on);
+  // (ClassRecord(cls).section) is never set.
+  bool Has(ObjectClass cls, int field) const;
+  void Set(ObjectClass cls, int field, bool on);
   // Sets or clears fields first..last (both included).
-  void SetRange(RecordClass cls, int first, int last, bool on);
+  void SetRange(ObjectClass cls, int first, int last, bool on);
 };
-
-// Number of fields a class's section has room for (8 per byte).
-int SectionFieldCount(RecordClass cls);
-// Whether the class has the document-object fields 32 to 111.
-bool HasDocumentFields(RecordClass cls);
 
 // The default record: mode 1, every field this version writes except the
 // second copies of the hyperlink text.
@@ -66,7 +45,7 @@ SaveFilterRecord DefaultSaveFilter();
 void PrepareForSave(SaveFilterRecord& record);
 void PrepareForPublish(SaveFilterRecord& record);
 
-// Life cycle of the record in force.
+// Life cycle of the record in force (Engine starts and stops it).
 void SaveFilterStartup();
 void SaveFilterShutdown();
 // The record in force; a default one is made when none is (before start-up).

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "document/map_document.h"
+#include "document/save_filter.h"
 #include "export/replacing_file.h"
 #include "filters/label_set.h"
 #include "model/site.h"
@@ -16,22 +19,16 @@ constexpr int kMaskBytes = 6;
 constexpr int kMaskBits = 45;
 constexpr const char* kLineEnd = "\r\n";
 
-// Bits of the column mask that select kinds of objects.
-enum KindBit : int {
-  kBitPages = 0,
-  kBitImages = 1,
-  kBitMedia = 2,
-  kBitGateways = 3,
-  kBitInternet = 4,
-  kBitLinks = 5,
-};
-
 class ColumnMask {
  public:
   explicit ColumnMask(const uint8_t* bytes) {
     for (int i = 0; i < kMaskBytes; ++i) bytes_[i] = bytes ? bytes[i] : 0xFF;
   }
-  bool Has(int bit) const { return bit < kMaskBits && (bytes_[bit / 8] >> (bit % 8)) & 1; }
+  bool Has(int bit) const {
+    return bit >= 0 && bit < kMaskBits && (bytes_[bit / 8] >> (bit % 8)) & 1;
+  }
+  // Whether the mask selects the rows of a class (its kind bit).
+  bool Selects(ObjectClass cls) const { return Has(ClassRecord(cls).exportBit); }
 
  private:
   std::array<uint8_t, kMaskBytes> bytes_{};
@@ -85,57 +82,45 @@ class Line {
   std::string& out_;
 };
 
-// Column groups: which rows have the column and which kind bits let the
-// group be written at all.
-enum class Group { kMapObject, kDocument, kPage, kImage, kGateway, kLink };
+// The rows a column group belongs to: every row, the rows of the classes
+// with document fields, or those of one class. A group is written when the
+// mask selects a class it belongs to.
+struct Group {
+  enum Rows : uint8_t { kEvery, kDocument, kClass } rows;
+  ObjectClass cls;  // with kClass
+};
+constexpr Group kMapObjectGroup{Group::kEvery, ObjectClass::kServer};
+constexpr Group kDocumentGroup{Group::kDocument, ObjectClass::kServer};
+constexpr Group kPageGroup{Group::kClass, ObjectClass::kPage};
+constexpr Group kImageGroup{Group::kClass, ObjectClass::kImage};
+constexpr Group kGatewayGroup{Group::kClass, ObjectClass::kGateway};
+constexpr Group kLinkGroup{Group::kClass, ObjectClass::kLink};
 
-bool GroupWritten(Group group, const ColumnMask& mask) {
-  switch (group) {
-    case Group::kMapObject:
+bool GroupApplies(const Group& group, ObjectClass rowClass) {
+  switch (group.rows) {
+    case Group::kEvery:
       return true;
     case Group::kDocument:
-      for (int bit = kBitPages; bit <= kBitInternet; ++bit) {
-        if (mask.Has(bit)) return true;
-      }
-      return false;
-    case Group::kPage:
-      return mask.Has(kBitPages);
-    case Group::kImage:
-      return mask.Has(kBitImages);
-    case Group::kGateway:
-      return mask.Has(kBitGateways);
-    case Group::kLink:
-      return mask.Has(kBitLinks);
+      return ClassRecord(rowClass).documentFields;
+    case Group::kClass:
+      return rowClass == group.cls;
   }
   return false;
 }
 
-bool GroupApplies(Group group, ObjectClass rowClass) {
-  switch (group) {
-    case Group::kMapObject:
-      return true;
-    case Group::kDocument:
-      return rowClass != ObjectClass::kLink;
-    case Group::kPage:
-      return rowClass == ObjectClass::kPage;
-    case Group::kImage:
-      return rowClass == ObjectClass::kImage;
-    case Group::kGateway:
-      return rowClass == ObjectClass::kGateway;
-    case Group::kLink:
-      return rowClass == ObjectClass::kLink;
+bool GroupWritten(const Group& group, const ColumnMask& mask) {
+  if (group.rows == Group::kEvery) return true;
+  for (ObjectClass cls : kRecordOrder) {
+    if (mask.Selects(cls) && GroupApplies(group, cls)) return true;
   }
   return false;
 }
 
+// The ObjectType cell: the name of the class whose kinds hold the kind,
+// among the classes the export writes rows of.
 const char* KindName(uint32_t kind) {
-  if (IsPageKind(kind)) return "PAGE";
-  if (IsImageKind(kind)) return "IMAGE";
-  if (IsMediaKind(kind)) return "MEDIA";
-  if (IsGatewayKind(kind)) return "GATEWAY";
-  if (IsInternetKind(kind)) return "INTERNET";
-  if (IsLinkKind(kind)) return "LINK";
-  return "UNKNOWN";
+  const ObjectClassRecord* record = ClassRecordOfKind(kind);
+  return record && record->exportBit >= 0 ? record->name : "UNKNOWN";
 }
 
 const char* LanguageName(uint16_t language) {
@@ -175,81 +160,86 @@ struct Column {
 
 // The columns in bit order.
 const Column kColumns[] = {
-    {6, "ObjectType", Group::kMapObject,
+    {6, "ObjectType", kMapObjectGroup,
      [](Line& l, const MapObject& o) { l.Word(KindName(o.ObjectType)); }},
-    {7, "ObjectNumber", Group::kMapObject,
+    {7, "ObjectNumber", kMapObjectGroup,
      [](Line& l, const MapObject& o) { l.Number(o.ObjectNumber); }},
-    {8, "ParentPage", Group::kMapObject,
+    {8, "ParentPage", kMapObjectGroup,
      [](Line& l, const MapObject& o) { l.NumberOf(o.ParentPage); }},
-    {9, "bVisible", Group::kMapObject, [](Line& l, const MapObject& o) { l.Flag(o.bVisible); }},
-    {10, "bIsOpen", Group::kMapObject, [](Line& l, const MapObject& o) { l.Flag(o.bIsOpen); }},
-    {11, "Level", Group::kMapObject, [](Line& l, const MapObject& o) { l.Number(o.Level); }},
-    {12, "Name", Group::kDocument, [](Line& l, const MapObject& o) { l.Text(Doc(o).Name); }},
-    {13, "PublicNotes", Group::kDocument,
+    {9, "bVisible", kMapObjectGroup, [](Line& l, const MapObject& o) { l.Flag(o.bVisible); }},
+    {10, "bIsOpen", kMapObjectGroup, [](Line& l, const MapObject& o) { l.Flag(o.bIsOpen); }},
+    {11, "Level", kMapObjectGroup, [](Line& l, const MapObject& o) { l.Number(o.Level); }},
+    {12, "Name", kDocumentGroup, [](Line& l, const MapObject& o) { l.Text(Doc(o).Name); }},
+    {13, "PublicNotes", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Text(Doc(o).PublicNotes); }},
-    {14, "PrivateNotes", Group::kDocument,
+    {14, "PrivateNotes", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Text(Doc(o).PrivateNotes); }},
-    {15, "Owner", Group::kDocument, [](Line& l, const MapObject& o) { l.Text(Doc(o).Owner); }},
-    {16, "bLocal", Group::kDocument, [](Line& l, const MapObject& o) { l.Flag(Doc(o).bLocal); }},
-    {17, "bShowTo", Group::kDocument,
+    {15, "Owner", kDocumentGroup, [](Line& l, const MapObject& o) { l.Text(Doc(o).Owner); }},
+    {16, "bLocal", kDocumentGroup, [](Line& l, const MapObject& o) { l.Flag(Doc(o).bLocal); }},
+    {17, "bShowTo", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Flag(Doc(o).bShowTo); }},
-    {18, "bDynamic", Group::kDocument,
+    {18, "bDynamic", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Flag(Doc(o).bDynamic); }},
-    {19, "bInstance", Group::kDocument,
+    {19, "bInstance", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Flag(Doc(o).bInstance); }},
-    {20, "References", Group::kDocument,
+    {20, "References", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Number(Doc(o).References); }},
-    {21, "LocalPath", Group::kDocument,
+    {21, "LocalPath", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Text(Doc(o).LocalPath); }},
-    {22, "SourcePath", Group::kDocument,
+    {22, "SourcePath", kDocumentGroup,
      [](Line& l, const MapObject& o) { l.Text(Doc(o).SourcePath); }},
-    {23, "Title", Group::kPage, [](Line& l, const MapObject& o) { l.Text(Page(o).Title); }},
-    {24, "HTMLVersion", Group::kPage,
+    {23, "Title", kPageGroup, [](Line& l, const MapObject& o) { l.Text(Page(o).Title); }},
+    {24, "HTMLVersion", kPageGroup,
      [](Line& l, const MapObject& o) { l.Text(Page(o).HTMLVersion); }},
-    {25, "PageSize", Group::kPage,
+    {25, "PageSize", kPageGroup,
      [](Line& l, const MapObject& o) { l.Number(Signed(Page(o).PageSize)); }},
-    {26, "TotalSize", Group::kPage,
+    {26, "TotalSize", kPageGroup,
      [](Line& l, const MapObject& o) { l.Number(Signed(Page(o).TotalSize)); }},
-    {27, "LastModification", Group::kPage,
+    {27, "LastModification", kPageGroup,
      [](Line& l, const MapObject& o) { LastModification(l, Page(o)); }},
-    {28, "HyperLink", Group::kPage, [](Line& l, const MapObject& o) { l.Text(o.HyperLink); }},
-    {29, "bIncludeFrom", Group::kPage,
+    {28, "HyperLink", kPageGroup, [](Line& l, const MapObject& o) { l.Text(o.HyperLink); }},
+    {29, "bIncludeFrom", kPageGroup,
      [](Line& l, const MapObject& o) { l.Number(Page(o).bIncludeFrom); }},
-    {30, "BrokenLinks", Group::kPage,
+    {30, "BrokenLinks", kPageGroup,
      [](Line& l, const MapObject& o) { l.Number(Page(o).BrokenLinks); }},
-    {31, "AltString", Group::kImage,
+    {31, "AltString", kImageGroup,
      [](Line& l, const MapObject& o) { l.Text(Image(o).AltString); }},
-    {32, "bIsMap", Group::kImage, [](Line& l, const MapObject& o) { l.Flag(Image(o).bIsMap); }},
-    {33, "bInLine", Group::kImage,
+    {32, "bIsMap", kImageGroup, [](Line& l, const MapObject& o) { l.Flag(Image(o).bIsMap); }},
+    {33, "bInLine", kImageGroup,
      [](Line& l, const MapObject& o) { l.Flag(Image(o).bInLine); }},
-    {34, "ImageMap", Group::kImage,
+    {34, "ImageMap", kImageGroup,
      [](Line& l, const MapObject& o) { l.NumberOf(Image(o).ImageMap); }},
-    {35, "Size", Group::kImage, [](Line& l, const MapObject& o) { l.Number(Image(o).Size); }},
-    {36, "Language", Group::kGateway,
+    {35, "Size", kImageGroup, [](Line& l, const MapObject& o) { l.Number(Image(o).Size); }},
+    {36, "Language", kGatewayGroup,
      [](Line& l, const MapObject& o) { l.Text(LanguageName(Gateway(o).Language)); }},
-    {37, "bPost", Group::kGateway,
+    {37, "bPost", kGatewayGroup,
      [](Line& l, const MapObject& o) { l.Word(Gateway(o).bPost ? "POST" : "GET"); }},
-    {38, "ReturnType", Group::kGateway,
+    {38, "ReturnType", kGatewayGroup,
      [](Line& l, const MapObject& o) { l.Text(ReturnTypeName(Gateway(o).ReturnType)); }},
-    {39, "Referenced", Group::kLink,
+    {39, "Referenced", kLinkGroup,
      [](Line& l, const MapObject& o) { l.NumberOf(Link(o).Referenced); }},
-    {40, "NumRefs", Group::kLink, [](Line& l, const MapObject& o) { l.Number(Link(o).NumRefs); }},
-    {41, "bVirtual", Group::kLink,
+    {40, "NumRefs", kLinkGroup, [](Line& l, const MapObject& o) { l.Number(Link(o).NumRefs); }},
+    {41, "bVirtual", kLinkGroup,
      [](Line& l, const MapObject& o) { l.Flag(Link(o).bVirtual); }},
-    {42, "bBetweenSites", Group::kLink,
+    {42, "bBetweenSites", kLinkGroup,
      [](Line& l, const MapObject& o) { l.Flag(Link(o).bBetweenSites); }},
-    {43, "HyperLink", Group::kLink, [](Line& l, const MapObject& o) { l.Text(o.HyperLink); }},
-    {44, "RealURL", Group::kLink, [](Line& l, const MapObject& o) { l.Text(Link(o).RealURL); }},
+    {43, "HyperLink", kLinkGroup, [](Line& l, const MapObject& o) { l.Text(o.HyperLink); }},
+    {44, "RealURL", kLinkGroup, [](Line& l, const MapObject& o) { l.Text(Link(o).RealURL); }},
 };
 
-bool ColumnWritten(const Column& column, const ColumnMask& mask) {
-  return GroupWritten(column.group, mask) && mask.Has(column.bit);
+// The columns the mask writes, in bit order.
+std::vector<const Column*> WrittenColumns(const ColumnMask& mask) {
+  std::vector<const Column*> columns;
+  for (const Column& column : kColumns) {
+    if (GroupWritten(column.group, mask) && mask.Has(column.bit)) columns.push_back(&column);
+  }
+  return columns;
 }
 
 // "(none)" stands for a root the map does not have.
 const char* RootText(const char* root) { return root && *root ? root : "(none)"; }
 
-void WriteSiteBlock(Line& line, const SITE& site, const std::array<uint32_t, 6>& counts) {
+void WriteSiteBlock(Line& line, const SITE& site, const ObjectCounts& counts) {
   const SERVER* server = site.Server;
   static const uint8_t kNoAddress[4] = {};
   const uint8_t* address = server ? server->ServerIPAddress : kNoAddress;
@@ -269,8 +259,7 @@ void WriteSiteBlock(Line& line, const SITE& site, const std::array<uint32_t, 6>&
   line.Raw("SiteRoot\t");
   line.Quoted(RootText(site.SiteRoot));
   line.End();
-  // The counts come in the order pages, images, gateways, internet
-  // services, media, links.
+  // The counts come in the order of kCountOrder.
   static constexpr const char* kCountNames[] = {
       "Number of Pages",    "Number of Images",  "Number of Gateways",
       "Number of Internet Services", "Number of Medias", "Number of Links"};
@@ -287,20 +276,17 @@ void WriteSiteBlock(Line& line, const SITE& site, const std::array<uint32_t, 6>&
   line.End();
 }
 
-void WriteHeader(Line& line, const ColumnMask& mask) {
+void WriteHeader(Line& line, const std::vector<const Column*>& columns) {
   line.Raw("ObjectLabel");
-  for (const Column& column : kColumns) {
-    if (ColumnWritten(column, mask)) line.Word(column.name);
-  }
+  for (const Column* column : columns) line.Word(column->name);
   line.End();
 }
 
-void WriteRow(Line& line, const ColumnMask& mask, const MapObject& object) {
+void WriteRow(Line& line, const std::vector<const Column*>& columns, const MapObject& object) {
   line.Quoted(NodeLabelText(&object, false).c_str());
-  for (const Column& column : kColumns) {
-    if (!ColumnWritten(column, mask)) continue;
-    if (GroupApplies(column.group, object.RecordClass)) {
-      column.write(line, object);
+  for (const Column* column : columns) {
+    if (GroupApplies(column->group, object.RecordClass)) {
+      column->write(line, object);
     } else {
       line.Empty();
     }
@@ -308,58 +294,47 @@ void WriteRow(Line& line, const ColumnMask& mask, const MapObject& object) {
   line.End();
 }
 
-// The object lists in the order their rows are written, each with its kind
-// bit.
-struct RowList {
-  int bit;
-  MapObject* head;
-  uint32_t count;
-};
-
 }  // namespace
 
-int SITE::Export(const char* path, const uint8_t* maskBytes, ProgressCallback callback,
+MapResult SITE::Export(const char* path, const uint8_t* maskBytes, ProgressCallback callback,
                  void* context) {
   ReplacingFile file;
-  if (!path || !*path || !file.Create(path)) return 5;
+  if (!path || !*path || !file.Create(path)) return kMapCannotOpen;
   const ColumnMask mask(maskBytes);
-  std::array<uint32_t, 6> counts{};
-  NumberObjects(0, counts);
+  const std::vector<const Column*> columns = WrittenColumns(mask);
+  ObjectCounts counts{};
+  NumberObjects(kNumberAll, counts);
 
   std::string text;
   Line line(text);
   WriteSiteBlock(line, *this, counts);
-  WriteHeader(line, mask);
+  WriteHeader(line, columns);
   file.Write(text);
 
-  const RowList rows[] = {
-      {kBitPages, Pages.head, Pages.count},          {kBitImages, Images.head, Images.count},
-      {kBitGateways, Gateways.head, Gateways.count}, {kBitMedia, Media.head, Media.count},
-      {kBitInternet, Internet.head, Internet.count}, {kBitLinks, Links.head, Links.count},
-  };
-  // The total is the count of the first selected kind, in this order.
+  // The total is the number of objects of the first selected class in the
+  // order of the counts.
   uint32_t total = 0;
-  for (int bit : {kBitPages, kBitImages, kBitGateways, kBitInternet, kBitMedia, kBitLinks}) {
-    if (!mask.Has(bit)) continue;
-    for (const RowList& list : rows) {
-      if (list.bit == bit) total = list.count;
-    }
+  for (ObjectClass cls : kCountOrder) {
+    if (!mask.Selects(cls)) continue;
+    total = ClassRecord(cls).countIn(*this);
     break;
   }
 
-  int answer = callback ? callback(context, kProgressWorking, 0, total) : 2;
+  int answer = callback ? callback(context, kProgressWorking, 0, total) : kProgressGoOn;
   uint32_t done = 0;
-  for (const RowList& list : rows) {
-    if (!mask.Has(list.bit)) continue;
-    for (const MapObject* object = list.head; object && answer == 2; object = object->next) {
+  // The rows stand in the order of a document's records.
+  for (ObjectClass cls : kRecordOrder) {
+    if (!mask.Selects(cls)) continue;
+    for (const MapObject* object = ClassRecord(cls).firstIn(*this);
+         object && answer == kProgressGoOn; object = object->next) {
       text.clear();
-      WriteRow(line, mask, *object);
+      WriteRow(line, columns, *object);
       file.Write(text);
       if (callback) answer = callback(context, kProgressWorking, ++done, total);
     }
   }
   const bool stopped = answer == kProgressStop;
   if (callback) callback(context, stopped ? kProgressStopped : kProgressFinished, done, total);
-  if (!file.Commit()) return 5;
-  return stopped ? 4 : 0;
+  if (!file.Commit()) return kMapCannotOpen;
+  return stopped ? kMapStopped : kMapOk;
 }

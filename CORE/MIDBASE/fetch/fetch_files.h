@@ -15,7 +15,8 @@
 // GetCacheFolder's answer when the folder cannot be written to.
 constexpr int kCacheFolderUnusable = 888;
 
-// Copies the cache folder's text; returns 0, or 888 when it is not usable.
+// Copies the cache folder's text; returns 0, or kCacheFolderUnusable when it
+// is not usable.
 int GetCacheFolder(std::string& folder);
 // The path of temp file `number`; empty when the cache folder is not usable.
 std::string TempFilePath(int32_t number);

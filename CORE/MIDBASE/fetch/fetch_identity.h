@@ -14,9 +14,9 @@ constexpr int kNoMachineId = 1001;
 
 // An 11-character id (letters a-z) made from the computer's name
 // (gethostname, up to the first dot, at most 14 characters, case ignored).
-// Returns 0, or 1001 when the name cannot be read.
+// Returns 0, or kNoMachineId when the name cannot be read.
 int GetMachineId(std::string& id);
-// The id of a computer name; 1001 when the name is empty.
+// The id of a computer name; kNoMachineId when the name is empty.
 int MachineIdOfName(std::string_view computerName, std::string& id);
 
 // "User-Agent: Orvale_Tessary/<id> <comment>\r\n", built on the first call,
@@ -26,7 +26,7 @@ int MachineIdOfName(std::string_view computerName, std::string& id);
 int BuildUserAgentLine(std::string& line);
 
 // "Orvale_Tessary/<id>", built once the id can be made; until then the
-// token alone and 1001, and the next call tries again.
+// token alone and kNoMachineId, and the next call tries again.
 int GetRobotName(std::string& name);
 
 // The proxy named by key "ProxyName" of section "PROXY" in "tsqproxy.ini"

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/results.h"
+
 // Bytes of a response head that are captured at most.
 constexpr std::size_t kHeadCaptureLimit = 64 * 1024;
 
@@ -27,10 +29,6 @@ constexpr std::size_t kHeadCaptureLimit = 64 * 1024;
 constexpr std::size_t kProtocolVersionLength = 9;
 constexpr std::size_t kFieldLength = 127;     // Server, Allow, MIME-version, Content-Type
 constexpr std::size_t kLocationLength = 255;
-
-// Header status values that are not HTTP status codes.
-constexpr int32_t kStatusNoAnswer = 111;
-constexpr int32_t kStatusNoTempFile = 106;
 
 // A date field that no parsed head has given.
 constexpr uint32_t kDateUnknown = 0xFFFFFFFFu;
@@ -41,7 +39,7 @@ struct HeaderInfo {
   int32_t capturedLength = 0;  // bytes of head captured so far
   int32_t httpSeen = 0;        // a block began with "HTTP"
   int32_t headComplete = 0;
-  int32_t status = kStatusNoAnswer;  // else 106 or the HTTP status of the answer
+  int32_t status = kStatusNoAnswer;  // else kStatusNoTempFile or the answer's HTTP status
   int32_t contentLength = 0;         // -1 when a parsed head had no "Content-length:"
   std::string rawHead;
   std::string protocolVersion;  // the text between "HTTP/" and the first space

@@ -16,32 +16,15 @@
 #include "fetch/worker_pool.h"
 #include "platform/folders.h"
 #include "services/engine_services.h"
+#include "services/engine_state.h"
 
 const char kAcceptText[] =
     "Accept: */*\r\nAccept: image/gif\r\nAccept: image/jpeg\r\nAccept: image/x-xbitmap\r\n";
 
 namespace {
 
-constexpr std::chrono::milliseconds kSlice{250};
 // How long FetchShutdown waits for given-up workers to finish.
 constexpr std::chrono::seconds kShutdownWait{10};
-constexpr int32_t kCancelled = -112;
-constexpr int32_t kWorkerEnded = -2;
-constexpr int32_t kLibraryError = -1;
-
-std::atomic<uint64_t> bodyCap{kBodyCap};
-
-// The layer's state on the user-interface thread.
-struct Layer {
-  std::unique_ptr<HttpLibraryUse> library;
-  std::unique_ptr<CWorkerPool> pool;
-  PumpDescriptor* waitHook = nullptr;
-};
-
-Layer& TheLayer() {
-  static Layer layer;
-  return layer;
-}
 
 // Counts the fetch records alive, so that shutdown can wait for the workers
 // that were given up. Never destroyed: such a worker may end at exit.
@@ -60,8 +43,8 @@ LiveOrders& TheLiveOrders() {
 // results, which reach the caller's job only when the job ends normally.
 class FetchOrder final : public WorkerJob {
  public:
-  FetchOrder(std::string url, std::optional<std::string> password, bool headOnly)
-      : url_(std::move(url)), password_(std::move(password)), headOnly_(headOnly) {
+  FetchOrder(std::string url, std::optional<std::string> password, bool headOnly, uint64_t bodyCap)
+      : url_(std::move(url)), password_(std::move(password)), headOnly_(headOnly), bodyCap_(bodyCap) {
     LiveOrders& orders = TheLiveOrders();
     std::lock_guard<std::mutex> lock(orders.mutex);
     ++orders.count;
@@ -85,7 +68,7 @@ class FetchOrder final : public WorkerJob {
   void DetachObserver() { observerDetached_.store(true); }
 
   const HeaderInfo& Header() const { return header_; }
-  int32_t Result() const { return result_; }
+  FetchResult Result() const { return result_; }
   bool OverCap() const { return overCap_; }
   const std::string& AnsweredUrl() const { return answeredUrl_; }
   uint64_t BodyBytes() const { return bodyBytes_; }
@@ -107,8 +90,9 @@ class FetchOrder final : public WorkerJob {
   const std::string url_;
   const std::optional<std::string> password_;
   const bool headOnly_;
+  const uint64_t bodyCap_;
   HeaderInfo header_;
-  int32_t result_ = kWorkerEnded;
+  FetchResult result_ = kFetchWorkerEnded;
   bool overCap_ = false;  // the body went past the cap
   std::string answeredUrl_;
   uint64_t bodyBytes_ = 0;
@@ -143,10 +127,9 @@ bool FetchOrder::Run() {
     header_.blockLength = static_cast<int32_t>(block.size());
     HeaderCaptureCallback(header_, block);
   };
-  const uint64_t cap = bodyCap.load();
   setup.body = [&](std::string_view block) {
     bodyBytes_ += block.size();
-    overCap_ = bodyBytes_ > cap;
+    overCap_ = bodyBytes_ > bodyCap_;
     return !overCap_ && WriteBody(*file, block);
   };
   setup.aborted = [this] { return GivenUp(); };
@@ -163,36 +146,34 @@ bool FetchOrder::Run() {
   const bool failed = !load.loaded || header_.status >= 400;
   if (failed || headOnly_) RemoveFile(file->Path());
   if (failed) {
-    result_ = kLibraryError;
+    result_ = kFetchFailed;
   } else {
-    if (header_.status == kStatusNoAnswer) header_.status = 200;
-    result_ = headOnly_ ? 0 : file->Number();
+    if (header_.status == kStatusNoAnswer) header_.status = kStatusHttpOk;
+    result_ = headOnly_ ? kFetchLoaded : static_cast<FetchResult>(file->Number());
   }
   return true;
 }
 
-std::string OutcomeText(const std::string& subject, int32_t result, int32_t status) {
+std::string OutcomeText(const std::string& subject, FetchResult result, int32_t status) {
   if (result >= 0) return subject + " ACCESSED!";
-  if (result == kCancelled) return subject + " CANCELED!";
-  if (status == 404) return subject + " NOT FOUND!";
+  if (result == kFetchCancelled) return subject + " CANCELED!";
+  if (status == kStatusHttpNotFound) return subject + " NOT FOUND!";
   return subject + " UNREACHABLE(" + std::to_string(status) + ")!";
 }
 
 }  // namespace
 
-void SetBodyCapForTesting(uint64_t bytes) { bodyCap.store(bytes ? bytes : kBodyCap); }
-
 int FetchStartup() {
   std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
   SeedTempCounter(std::uniform_int_distribution<int32_t>(0, 32767)(generator));
-  Layer& layer = TheLayer();
+  EngineState& layer = TheEngine();
   layer.library = std::make_unique<HttpLibraryUse>();
-  layer.pool = std::make_unique<CWorkerPool>(1);
+  layer.pool = std::make_unique<CWorkerPool>(1, Engine::Tuning().fetchGiveUpSlices);
   return 0;
 }
 
 int FetchShutdown() {
-  Layer& layer = TheLayer();
+  EngineState& layer = TheEngine();
   layer.pool.reset();
   {
     LiveOrders& orders = TheLiveOrders();
@@ -202,50 +183,50 @@ int FetchShutdown() {
   layer.library.reset();
   ForgetProxyName();
   ForgetCacheFolder();
-  RemovePrivateTempFolder();
   return 0;
 }
 
-void SetFetchWaitHook(PumpDescriptor* descriptor) { TheLayer().waitHook = descriptor; }
+void SetFetchWaitHook(PumpDescriptor* descriptor) { TheEngine().waitHook = descriptor; }
 
-PumpDescriptor* FetchWaitHook() { return TheLayer().waitHook; }
+PumpDescriptor* FetchWaitHook() { return TheEngine().waitHook; }
 
-int32_t RunFetchJob(FetchJob& job) {
+FetchResult RunFetchJob(FetchJob& job) {
   job.timedOut = 0;
   job.overCap = 0;
   job.answeredUrl.clear();
   job.bodyBytes = 0;
-  job.result = kWorkerEnded;
+  job.result = kFetchWorkerEnded;
   if (!job.header) return job.result;
   *job.header = HeaderInfo{};
-  CWorkerPool* pool = TheLayer().pool.get();
+  CWorkerPool* pool = TheEngine().pool.get();
   if (!pool) return job.result;
-  auto order = std::make_shared<FetchOrder>(job.url, job.password, job.headOnly == 1);
+  const EngineTuning& tuning = Engine::Tuning();
+  auto order = std::make_shared<FetchOrder>(job.url, job.password, job.headOnly == 1, tuning.bodyCap);
   const int slot = pool->Submit(order);
   if (slot == 0) return job.result;
 
   int32_t keepGoing = 1;
   while (keepGoing != 0) {
-    const int waited = pool->Wait(slot, kSlice);
-    if (PumpDescriptor* hook = TheLayer().waitHook; hook && hook->pump) {
+    const int waited = pool->Wait(slot, tuning.fetchSlice);
+    if (PumpDescriptor* hook = TheEngine().waitHook; hook && hook->pump) {
       hook->pump(hook);
       keepGoing = hook->continueFlag;
     }
     if (waited != CWorkerPool::kWaitTimeout) break;
     if (pool->WatchdogTick() != 0) {
       order->DetachObserver();
-      if (pool->Wait(slot, kSlice) == CWorkerPool::kWaitTimeout) {
+      if (pool->Wait(slot, tuning.fetchSlice) == CWorkerPool::kWaitTimeout) {
         order->GiveUp();
         pool->Kill(slot);
         job.timedOut = 1;
-        return job.result = kCancelled;
+        return job.result = kFetchCancelled;
       }
     }
   }
   if (keepGoing == 0) {
     order->GiveUp();
     pool->Kill(0);
-    return job.result = kCancelled;
+    return job.result = kFetchCancelled;
   }
   // The worker is done with its record: it finished the job or ended.
   *job.header = order->Header();
@@ -254,14 +235,14 @@ int32_t RunFetchJob(FetchJob& job) {
   job.bodyBytes = order->BodyBytes();
   if (pool->TakeJob(slot)) return job.result = order->Result();
   pool->Kill(0);
-  return job.result = kWorkerEnded;
+  return job.result = kFetchWorkerEnded;
 }
 
-int32_t HttpFetch(FetchJob& job) {
+FetchResult HttpFetch(FetchJob& job) {
   const char* verb = job.headOnly == 1 ? "Getting Header for" : "Looking up";
   const std::string subject = std::string(verb) + " " + job.url + "...";
   Services().SetStatusPrompt(subject.c_str());
-  const int32_t result = RunFetchJob(job);
+  const FetchResult result = RunFetchJob(job);
   const int32_t status = job.header ? job.header->status : kStatusNoAnswer;
   Services().SetStatusPrompt(OutcomeText(subject, result, status).c_str());
   return result;

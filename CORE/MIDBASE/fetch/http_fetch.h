@@ -12,19 +12,22 @@
 // record of its own, so it never writes the caller's job, header record or
 // temp file afterwards, and the next fetch is served by a new worker.
 //
-// Results: the temp-file number (0 or more) for a GET that loaded, 0 for a
-// HEAD that loaded, -1 when the request failed (no answer, an answer of
-// status 400 or above, a redirect that could not be followed, a head cut
-// before its empty line, a body shorter than its Content-Length or over
-// the cap), -2 when the worker ended without finishing the job (the temp
-// file could not be created: header status 106), -112 when the fetch was
-// cancelled or timed out. An answer without an HTTP head counts as loaded
-// with status 200, to a GET and to a HEAD.
+// Results (FetchResult): the temp-file number (0 or more) for a GET that
+// loaded, kFetchLoaded for a HEAD that loaded, kFetchFailed when the request
+// failed (no answer, an answer of status 400 or above, a redirect that could
+// not be followed, a head cut before its empty line, a body shorter than its
+// Content-Length or over the cap), kFetchWorkerEnded when the worker ended
+// without finishing the job (the temp file could not be created: header
+// status kStatusNoTempFile), kFetchCancelled when the fetch was cancelled or
+// timed out. An answer without an HTTP head counts as loaded with status
+// kStatusHttpOk, to a GET and to a HEAD.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "fetch/header_capture.h"
+#include "model/results.h"
 
 // The pump of the active busy state, called after every slice of waiting.
 struct PumpDescriptor {
@@ -41,10 +44,10 @@ struct FetchJob {
   // out only with one (see http_transport.h).
   std::optional<std::string> password;
   HeaderInfo* header = nullptr;  // the caller's, always given
-  int32_t result = 0;            // as HttpFetch returns
+  FetchResult result = kFetchLoaded;  // as HttpFetch returns
   uint8_t headOnly = 0;          // 1 = HEAD, any other value = GET
-  uint8_t timedOut = 0;          // with -112: 1 after the watchdog, 0 after a cancel
-  uint8_t overCap = 0;           // with -1: the body was longer than the cap
+  uint8_t timedOut = 0;  // with kFetchCancelled: 1 after the watchdog, 0 after a cancel
+  uint8_t overCap = 0;   // with kFetchFailed: the body was longer than the cap
   // After redirects that the layer followed, the address that answered last
   // (every Location resolved); empty when none was followed, or when the
   // last one brought no answer (refused, unreachable).
@@ -54,15 +57,17 @@ struct FetchJob {
 
 // Bodies longer than this end the transfer as a failure.
 constexpr uint64_t kBodyCap = 64ull * 1024 * 1024;
+// The slices of the wait for a fetch.
+constexpr std::chrono::milliseconds kFetchSlice{250};
 
 // The extra header text sent with every request, after the other lines.
 extern const char kAcceptText[];
 
-// Start and stop of the layer, once per run: seeds the temp-file counter,
-// holds the web library and makes the worker pool; at the end, waits a few
-// seconds at most for given-up requests to leave the library, forgets the
-// settled proxy name and cache folder and removes this process's private
-// temp folder.
+// Start and stop of the layer, once per run (Engine runs them): seeds the
+// temp-file counter, holds the web library and makes the worker pool, with
+// the slices of the engine's tuning; at the end, waits a few seconds at
+// most for given-up requests to leave the library and forgets the settled
+// proxy name and cache folder.
 int FetchStartup();
 int FetchShutdown();
 
@@ -72,12 +77,9 @@ void SetFetchWaitHook(PumpDescriptor* descriptor);
 PumpDescriptor* FetchWaitHook();
 
 // Fetches job.url; shows "<verb> <url>..." before and the outcome after:
-// "... ACCESSED!", "... CANCELED!", "... NOT FOUND!" (status 404) or
+// "... ACCESSED!", "... CANCELED!", "... NOT FOUND!" (status kStatusHttpNotFound) or
 // "... UNREACHABLE(<status>)!", with the verb "Getting Header for" for a
 // HEAD and "Looking up" for a GET.
-int32_t HttpFetch(FetchJob& job);
+FetchResult HttpFetch(FetchJob& job);
 // The wait loop under HttpFetch, without the prompts.
-int32_t RunFetchJob(FetchJob& job);
-
-// Tests lower the body cap (0 restores kBodyCap).
-void SetBodyCapForTesting(uint64_t bytes);
+FetchResult RunFetchJob(FetchJob& job);

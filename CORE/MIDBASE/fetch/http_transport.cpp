@@ -135,12 +135,20 @@ UserAndUrl SplitUser(const std::string& url) {
   return split;
 }
 
+// Sets one option of a handle; false when libcurl refuses it.
+template <class Value>
+bool Set(CURL* easy, CURLoption option, Value value) {
+  return curl_easy_setopt(easy, option, value) == CURLE_OK;
+}
+
 // The header list: the User-Agent line, then each line of the extra text.
-// libcurl sends the lines in this order after its Host line.
+// libcurl sends the lines in this order after its Host line. None when a
+// line could not be added: a request must not go out without its lines.
 ListPtr HeaderList(std::string_view userAgentLine, std::string_view extraHeaders) {
   ListPtr list;
+  bool complete = true;
   auto add = [&](std::string_view text) {
-    while (!text.empty()) {
+    while (complete && !text.empty()) {
       const std::size_t end = text.find("\r\n");
       const std::string line(text.substr(0, end));
       if (!line.empty()) {
@@ -148,6 +156,8 @@ ListPtr HeaderList(std::string_view userAgentLine, std::string_view extraHeaders
         if (grown) {
           list.release();
           list.reset(grown);
+        } else {
+          complete = false;
         }
       }
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
@@ -156,57 +166,72 @@ ListPtr HeaderList(std::string_view userAgentLine, std::string_view extraHeaders
   add("Proxy-Connection:");  // an empty value keeps libcurl from adding the line
   add(userAgentLine);
   add(extraHeaders);
+  if (!complete) list.reset();
   return list;
 }
 
 // The easy handle of one thread, made and given the options that every
 // request shares by its first request; a later request sets only what is
 // its own, and its header list is built again only when its lines differ
-// from the last one's. It holds the library until the thread ends.
+// from the last one's. Every option is checked: a handle that refused one
+// (the rule that only http is spoken among them) serves no request and is
+// made again for the next. It holds the library until the thread ends.
 class ThreadHandle {
  public:
+  // The handle set up for `setup`, or null when it could not be.
   CURL* For(const HttpRequestSetup& setup, Transfer& transfer) {
     if (!easy_) {
       easy_.reset(curl_easy_init());
-      if (!easy_) return nullptr;
-      SetShared(easy_.get());
+      if (!easy_ || !SetShared(easy_.get())) {
+        Drop();
+        return nullptr;
+      }
     }
     CURL* e = easy_.get();
     if (!headers_ || setup.userAgentLine != agentLine_ || setup.extraHeaders != extraHeaders_) {
       headers_ = HeaderList(setup.userAgentLine, setup.extraHeaders);
+      if (!headers_ || !Set(e, CURLOPT_HTTPHEADER, headers_.get())) {
+        Drop();
+        return nullptr;
+      }
       agentLine_ = setup.userAgentLine;
       extraHeaders_ = setup.extraHeaders;
-      curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
     }
     void* context = &transfer;
-    curl_easy_setopt(e, CURLOPT_NOBODY, setup.headOnly ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_PROXY, setup.proxy.c_str());  // "" is no proxy at all
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, context);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, context);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, context);
+    const bool set = Set(e, CURLOPT_NOBODY, setup.headOnly ? 1L : 0L) &&
+                     Set(e, CURLOPT_PROXY, setup.proxy.c_str()) &&  // "" is no proxy at all
+                     Set(e, CURLOPT_HEADERDATA, context) && Set(e, CURLOPT_WRITEDATA, context) &&
+                     Set(e, CURLOPT_XFERINFODATA, context);
+    if (!set) {
+      Drop();
+      return nullptr;
+    }
     return e;
   }
 
+  // Lets go of the handle and its header list; the next request makes them
+  // again.
+  void Drop() {
+    easy_.reset();
+    headers_.reset();
+    agentLine_.clear();
+    extraHeaders_.clear();
+  }
+
  private:
-  static void SetShared(CURL* e) {
+  static bool SetShared(CURL* e) {
     // Every request stands alone: no connection or address is kept for the next.
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
-    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(e, CURLOPT_HTTP09_ALLOWED, 1L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "");  // no_proxy is not read
-    curl_easy_setopt(e, CURLOPT_HTTP_TRANSFER_DECODING, 0L);
-    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHead);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    return Set(e, CURLOPT_FORBID_REUSE, 1L) && Set(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L) &&
+           Set(e, CURLOPT_PATH_AS_IS, 1L) && Set(e, CURLOPT_PROTOCOLS_STR, "http") &&
+           Set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http") && Set(e, CURLOPT_FOLLOWLOCATION, 1L) &&
+           Set(e, CURLOPT_MAXREDIRS, 10L) &&
+           Set(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)) &&
+           Set(e, CURLOPT_HTTP09_ALLOWED, 1L) &&
+           Set(e, CURLOPT_NOPROXY, "") &&  // no_proxy is not read
+           Set(e, CURLOPT_HTTP_TRANSFER_DECODING, 0L) &&
+           Set(e, CURLOPT_HTTP_CONTENT_DECODING, 0L) && Set(e, CURLOPT_NOSIGNAL, 1L) &&
+           Set(e, CURLOPT_HEADERFUNCTION, &OnHead) && Set(e, CURLOPT_WRITEFUNCTION, &OnBody) &&
+           Set(e, CURLOPT_NOPROGRESS, 0L) && Set(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   }
 
   HttpLibraryUse hold_;  // let go of after the handle
@@ -227,11 +252,20 @@ HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup) {
   if (!e) return result;
   transfer.easy = e;
   const UserAndUrl split = SplitUser(url);
-  curl_easy_setopt(e, CURLOPT_URL, split.url.c_str());
   const std::string user = setup.password ? Unescaped(e, split.user) : std::string();
   const std::string password = setup.password ? Unescaped(e, *setup.password) : std::string();
-  curl_easy_setopt(e, CURLOPT_USERNAME, setup.password ? user.c_str() : nullptr);
-  curl_easy_setopt(e, CURLOPT_PASSWORD, setup.password ? password.c_str() : nullptr);
+  // The password leaves the handle with the request; a handle that keeps it
+  // (or took the request's own options only in part) is made again.
+  const auto forgetCredentials = [&] {
+    if (!Set(e, CURLOPT_USERNAME, nullptr) || !Set(e, CURLOPT_PASSWORD, nullptr)) handle.Drop();
+  };
+  if (!Set(e, CURLOPT_URL, split.url.c_str()) ||
+      !Set(e, CURLOPT_USERNAME, setup.password ? user.c_str() : nullptr) ||
+      !Set(e, CURLOPT_PASSWORD, setup.password ? password.c_str() : nullptr)) {
+    forgetCredentials();
+    handle.Drop();
+    return result;
+  }
 
   const CURLcode code = curl_easy_perform(e);
   result.loaded = code == CURLE_OK;
@@ -252,9 +286,7 @@ HttpLoadResult HttpLoad(const std::string& url, const HttpRequestSetup& setup) {
     result.loaded = true;
   }
   if (transfer.lastHeadRedirects > 0) result.answeredUrl = transfer.lastHeadUrl;
-  // The password leaves the handle with the request.
-  curl_easy_setopt(e, CURLOPT_USERNAME, nullptr);
-  curl_easy_setopt(e, CURLOPT_PASSWORD, nullptr);
+  forgetCredentials();
   return result;
 }
 

@@ -31,6 +31,9 @@
 //  - The transfer ends early, as a failure, when the body writer refuses a
 //    block or the abort check answers true; the check runs with every block
 //    and at least about once a second while the request waits.
+//  - Every option a request is given is checked: a request whose handle
+//    refuses one (the rule that only http is spoken among them), or whose
+//    header lines cannot all be listed, fails without a connection.
 // Everything a request holds is freed when HttpLoad returns, but the easy
 // handle of the calling thread and its header list, which the thread's next
 // request reuses (the options all requests share are set once, the rest

@@ -13,8 +13,6 @@ constexpr int kJobTaken = 300;  // taken by the worker, or collected
 constexpr int kJobDone = 304;
 constexpr int kJobSubmitted = 305;
 
-std::atomic<int> tickLimit{CWorkerPool::kWatchdogTicks};
-
 }  // namespace
 
 // What one slot shares with the thread that serves it. Each side is woken
@@ -31,11 +29,8 @@ struct CWorkerPool::Link {
   bool abandoned = false;  // the pool let go of the thread
 };
 
-void SetWatchdogTickLimitForTesting(int ticks) {
-  tickLimit.store(ticks > 0 ? ticks : CWorkerPool::kWatchdogTicks);
-}
-
-CWorkerPool::CWorkerPool(int slotCount) : slots_(slotCount > 0 ? slotCount : 1) {}
+CWorkerPool::CWorkerPool(int slotCount, int giveUpTicks)
+    : slots_(slotCount > 0 ? slotCount : 1), giveUpTicks_(giveUpTicks > 0 ? giveUpTicks : kWatchdogTicks) {}
 
 CWorkerPool::~CWorkerPool() { Kill(0); }
 
@@ -113,7 +108,7 @@ int CWorkerPool::WatchdogTick() {
     std::lock_guard<std::mutex> lock(first.link->mutex);
     running = first.link->threadState == kThreadRunning;
   }
-  if (running && first.ticks >= tickLimit.load()) return 1;
+  if (running && first.ticks >= giveUpTicks_) return 1;
   ++first.ticks;
   return 0;
 }

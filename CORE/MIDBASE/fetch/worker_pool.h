@@ -33,7 +33,8 @@ class CWorkerPool {
   // Time-out polls after which WatchdogTick gives a job up.
   static constexpr int kWatchdogTicks = 480;
 
-  explicit CWorkerPool(int slotCount = 1);
+  // `giveUpTicks` time-out polls give a job up (WatchdogTick).
+  explicit CWorkerPool(int slotCount = 1, int giveUpTicks = kWatchdogTicks);
   virtual ~CWorkerPool();
   CWorkerPool(const CWorkerPool&) = delete;
   CWorkerPool& operator=(const CWorkerPool&) = delete;
@@ -48,8 +49,8 @@ class CWorkerPool {
   // ended without finishing it (or the slot has no thread), else kWaitTimeout.
   int Wait(int slot, std::chrono::milliseconds timeout);
 
-  // Counts one time-out poll of slot 1. Once its job has waited
-  // kWatchdogTicks polls, returns 1 (without counting) until the next Submit.
+  // Counts one time-out poll of slot 1. Once its job has waited the pool's
+  // give-up ticks, returns 1 (without counting) until the next Submit.
   int WatchdogTick();
 
   // Collects the slot's finished job, or none when no job is done.
@@ -72,8 +73,5 @@ class CWorkerPool {
   void Release(Slot& slot);
 
   std::vector<Slot> slots_;
+  int giveUpTicks_;
 };
-
-// Tests shorten the watchdog: WatchdogTick gives up after `ticks` polls
-// instead of kWatchdogTicks (0 restores the default).
-void SetWatchdogTickLimitForTesting(int ticks);

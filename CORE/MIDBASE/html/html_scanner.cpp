@@ -23,40 +23,49 @@ struct HtmlTextIndex {
 
 namespace {
 
-// The tag table: one row per attribute; a tag's rows follow each other.
+// The tag table: one row per attribute; a tag's rows follow each other and
+// give its role and whether its text runs to its end tag.
 struct TagRow {
   const char* tag;
   uint32_t tagId;
+  HtmlTagRole role;
+  bool textToEndTag;
   const char* attr;  // none: the tag has no attributes
   uint32_t attrId;
+  HtmlAttrUse use;
   bool isBoolean;
 };
 
+using Role = HtmlTagRole;
+using Use = HtmlAttrUse;
+
 constexpr TagRow kTagTable[] = {
-    {"TITLE", kHtmlTitle, nullptr, 0, false},
-    {"H1", 4, nullptr, 0, false},
-    {"H2", 5, nullptr, 0, false},
-    {"H3", 6, nullptr, 0, false},
-    {"H4", 7, nullptr, 0, false},
-    {"H5", 8, nullptr, 0, false},
-    {"H6", 9, nullptr, 0, false},
-    {"IMG", kHtmlImg, "ISMAP", kHtmlAttrIsMap, true},
-    {"IMG", kHtmlImg, "SRC", kHtmlAttrSrc, false},
-    {"IMG", kHtmlImg, "ALT", kHtmlAttrAlt, false},
-    {"FORM", kHtmlForm, "ACTION", kHtmlAttrAction, false},
-    {"FORM", kHtmlForm, "METHOD", kHtmlAttrMethod, false},
-    {"FRAME", kHtmlFrame, "NAME", kHtmlAttrName, false},
-    {"FRAME", kHtmlFrame, "SRC", kHtmlAttrSrc, false},
-    {"A", kHtmlAnchor, "HREF", kHtmlAttrHref, false},
-    {"APP", kHtmlApp, "SRC", kHtmlAttrSrc, false},
-    {"APP", kHtmlApp, "CLASS", kHtmlAttrClass, false},
-    {"BASE", kHtmlBase, "HREF", kHtmlAttrHref, false},
-    {"AREA", kHtmlArea, "HREF", kHtmlAttrHref, false},
-    {"AREA", kHtmlArea, "ALT", kHtmlAttrAlt, false},
-    {"APPLET", kHtmlApplet, "CODE", kHtmlAttrCode, false},
-    {"APPLET", kHtmlApplet, "CODEBASE", kHtmlAttrCodeBase, false},
-    {"BODY", kHtmlBody, "BACKGROUND", kHtmlAttrBackground, false},
-    {"EMBED", kHtmlEmbed, "SRC", kHtmlAttrSrc, false},
+    {"TITLE", kHtmlTitle, Role::kTitle, true, nullptr, 0, Use::kText, false},
+    {"H1", kHtmlH1, Role::kHeading, true, nullptr, 0, Use::kText, false},
+    {"H2", kHtmlH2, Role::kHeading, true, nullptr, 0, Use::kText, false},
+    {"H3", kHtmlH3, Role::kHeading, true, nullptr, 0, Use::kText, false},
+    {"H4", kHtmlH4, Role::kHeading, true, nullptr, 0, Use::kText, false},
+    {"H5", kHtmlH5, Role::kHeading, true, nullptr, 0, Use::kText, false},
+    {"H6", kHtmlH6, Role::kHeading, true, nullptr, 0, Use::kText, false},
+    {"IMG", kHtmlImg, Role::kImage, false, "ISMAP", kHtmlAttrIsMap, Use::kMapFlag, true},
+    {"IMG", kHtmlImg, Role::kImage, false, "SRC", kHtmlAttrSrc, Use::kAddress, false},
+    {"IMG", kHtmlImg, Role::kImage, false, "ALT", kHtmlAttrAlt, Use::kText, false},
+    {"FORM", kHtmlForm, Role::kForm, false, "ACTION", kHtmlAttrAction, Use::kAddress, false},
+    {"FORM", kHtmlForm, Role::kForm, false, "METHOD", kHtmlAttrMethod, Use::kText, false},
+    {"FRAME", kHtmlFrame, Role::kFrame, false, "NAME", kHtmlAttrName, Use::kText, false},
+    {"FRAME", kHtmlFrame, Role::kFrame, false, "SRC", kHtmlAttrSrc, Use::kAddress, false},
+    {"A", kHtmlAnchor, Role::kReference, true, "HREF", kHtmlAttrHref, Use::kAddress, false},
+    {"APP", kHtmlApp, Role::kApp, false, "SRC", kHtmlAttrSrc, Use::kAddress, false},
+    {"APP", kHtmlApp, Role::kApp, false, "CLASS", kHtmlAttrClass, Use::kClass, false},
+    {"BASE", kHtmlBase, Role::kBase, false, "HREF", kHtmlAttrHref, Use::kAddress, false},
+    {"AREA", kHtmlArea, Role::kReference, false, "HREF", kHtmlAttrHref, Use::kAddress, false},
+    {"AREA", kHtmlArea, Role::kReference, false, "ALT", kHtmlAttrAlt, Use::kText, false},
+    {"APPLET", kHtmlApplet, Role::kApplet, false, "CODE", kHtmlAttrCode, Use::kAddress, false},
+    {"APPLET", kHtmlApplet, Role::kApplet, false, "CODEBASE", kHtmlAttrCodeBase, Use::kCodeBase,
+     false},
+    {"BODY", kHtmlBody, Role::kImage, false, "BACKGROUND", kHtmlAttrBackground, Use::kAddress,
+     false},
+    {"EMBED", kHtmlEmbed, Role::kReference, false, "SRC", kHtmlAttrSrc, Use::kAddress, false},
 };
 static_assert(std::size(kTagTable) == 24);
 
@@ -92,12 +101,13 @@ CHtmlScanner::CHtmlScanner() {
     auto def = std::find_if(dict_.tags.begin(), dict_.tags.end(),
                             [&](const HtmlTagDef& d) { return d.id == row.tagId; });
     if (def == dict_.tags.end()) {
-      dict_.tags.push_back(HtmlTagDef{row.tagId, row.tag, {}});
+      dict_.tags.push_back(HtmlTagDef{row.tagId, row.tag, row.role, row.textToEndTag, {}});
       def = std::prev(dict_.tags.end());
     }
     if (row.attr) {
       HtmlAttrDef attr;
       attr.id = row.attrId;
+      attr.use = row.use;
       attr.name = row.attr;
       attr.isBoolean = row.isBoolean;
       def->attrs.push_back(std::move(attr));
@@ -258,16 +268,32 @@ uint32_t CHtmlScanner::NextTag(HtmlSource& source) {
   }
   const Identified tag = Identify();
   current_ = tag.def;
+  start_ = tag.def && tag.id < kHtmlEndTag;
   if (tag.def) TakeAttributes(*tag.def);
   return tag.id;
 }
 
+namespace {
+
+std::optional<std::string_view> ValueOf(const HtmlAttrDef& attr) {
+  if (attr.isBoolean) return attr.present ? std::optional<std::string_view>("") : std::nullopt;
+  return attr.valueSet ? std::optional<std::string_view>(attr.value) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string_view> CHtmlScanner::GetAttr(uint32_t attrId) const {
   if (!current_) return std::nullopt;
   for (const HtmlAttrDef& attr : current_->attrs) {
-    if (attr.id != attrId) continue;
-    if (attr.isBoolean) return attr.present ? std::optional<std::string_view>("") : std::nullopt;
-    return attr.valueSet ? std::optional<std::string_view>(attr.value) : std::nullopt;
+    if (attr.id == attrId) return ValueOf(attr);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> CHtmlScanner::GetAttr(HtmlAttrUse use) const {
+  if (!current_) return std::nullopt;
+  for (const HtmlAttrDef& attr : current_->attrs) {
+    if (attr.use == use) return ValueOf(attr);
   }
   return std::nullopt;
 }

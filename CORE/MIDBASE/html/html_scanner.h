@@ -18,7 +18,11 @@ enum HtmlTagId : uint32_t {
   kHtmlTitle = 1,
   kHtmlAnchor = 2,
   kHtmlImg = 3,
-  kHtmlH1 = 4,  // H1 to H6 are 4 to 9
+  kHtmlH1 = 4,
+  kHtmlH2 = 5,
+  kHtmlH3 = 6,
+  kHtmlH4 = 7,
+  kHtmlH5 = 8,
   kHtmlH6 = 9,
   kHtmlForm = 10,
   kHtmlApp = 11,
@@ -47,9 +51,34 @@ enum HtmlAttrId : uint32_t {
   kHtmlAttrBackground = 12,
 };
 
+// What a known tag means to page analysis.
+enum class HtmlTagRole : uint8_t {
+  kNone,
+  kTitle,      // the page's title
+  kHeading,    // one of its headings
+  kBase,       // the address later references resolve against
+  kForm,       // a form, whose action is a gateway
+  kImage,      // an image the page shows
+  kReference,  // a general reference: a page, image, gateway, media file or service
+  kFrame,      // a general reference that the page shows in a frame
+  kApp,        // an application's source: a media file
+  kApplet,     // an applet's code: a media file
+  kRoleCount
+};
+
+// What an attribute of a known tag gives page analysis.
+enum class HtmlAttrUse : uint8_t {
+  kAddress,   // the address the tag refers to
+  kText,      // the reference's text
+  kMapFlag,   // the image is a server-side image map
+  kClass,     // the address text an application's reference keeps
+  kCodeBase,  // the folder of an applet's code
+};
+
 // One known attribute of a tag, with what the tag last read gave for it.
 struct HtmlAttrDef {
   uint32_t id = 0;
+  HtmlAttrUse use = HtmlAttrUse::kAddress;
   std::string name;
   bool isBoolean = false;  // the attribute takes no value
   bool present = false;    // boolean attributes: given by the tag
@@ -61,6 +90,8 @@ struct HtmlAttrDef {
 struct HtmlTagDef {
   uint32_t id = 0;
   std::string name;
+  HtmlTagRole role = HtmlTagRole::kNone;
+  bool textToEndTag = false;  // its text runs to its end tag (GetText)
   std::vector<HtmlAttrDef> attrs;
 };
 
@@ -122,6 +153,14 @@ class CHtmlScanner {
   // there is no current tag or it has no such attribute. The text stays
   // valid until the next tag is read.
   std::optional<std::string_view> GetAttr(uint32_t attrId) const;
+  // The same for the current tag's attribute of that use.
+  std::optional<std::string_view> GetAttr(HtmlAttrUse use) const;
+
+  // What the tag last read means: its role for a known tag's start tag,
+  // kNone for anything else (end tags included); whether its text runs to
+  // its end tag.
+  HtmlTagRole Role() const { return start_ && current_ ? current_->role : HtmlTagRole::kNone; }
+  bool TextToEndTag() const { return start_ && current_ && current_->textToEndTag; }
 
   // The text after the current tag up to the tag `endTagId` (as NextTag
   // reports it), at most kMaxText characters, whitespace collapsed,
@@ -158,4 +197,5 @@ class CHtmlScanner {
   Token pending_;  // the token being collected
   size_t tokenCount_ = 0;
   HtmlTagDef* current_ = nullptr;
+  bool start_ = false;  // the current tag is a start tag
 };

@@ -71,20 +71,20 @@ void RelevelBelow(SITE& site, PAGE& top) {
 
 }  // namespace
 
-int MapObject::SetMainRoute(LINK* link, bool testOnly) {
+RouteResult MapObject::SetMainRoute(LINK* link, bool testOnly) {
   DocumentObject* target = AsDocument(this);
   PAGE* page = link ? link->ParentPage : nullptr;
-  if (!target || !page || !page->site || link->Referenced != target) return -1;
+  if (!target || !page || !page->site || link->Referenced != target) return kRouteRefused;
   SITE& site = *page->site;
   if (RecordClass == ObjectClass::kPage) {
     uint32_t steps = 0;
     for (const PAGE* p = page; p && steps <= site.Pages.count; p = p->ParentPage, ++steps) {
-      if (p == this) return -1;
+      if (p == this) return kRouteRefused;
     }
   }
-  if (testOnly) return 0;
+  if (testOnly) return kRouteSet;
   PAGE* oldParent = ParentPage;
-  if (oldParent == page) return 0;
+  if (oldParent == page) return kRouteSet;
 
   ParentPage = page;
   Level = LevelBelow(page->Level);
@@ -109,11 +109,11 @@ int MapObject::SetMainRoute(LINK* link, bool testOnly) {
 
   if (auto* moved = As<PAGE>(this)) RelevelBelow(site, *moved);
   site.bModified = 1;
-  return 0;
+  return kRouteSet;
 }
 
-int LINK::MakeMainRoute(MapObject* object) {
+RouteResult LINK::MakeMainRoute(MapObject* object) {
   LINK* link = As<LINK>(object);
-  if (!link || !IsLinkKind(link->ObjectType) || !link->Referenced) return -1;
+  if (!link || !IsLinkKind(link->ObjectType) || !link->Referenced) return kRouteRefused;
   return link->Referenced->SetMainRoute(link, false);
 }

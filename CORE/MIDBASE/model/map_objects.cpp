@@ -14,7 +14,7 @@ namespace {
 constexpr struct {
   uint16_t schemeId;
   uint32_t kind;
-} kInternetKinds[] = {
+} kSchemeKinds[] = {
     {kSchemeMailto, kKindMailto}, {kSchemeGopher, kKindGopher}, {kSchemeFtp, kKindFtp},
     {kSchemeWais, kKindWais},     {kSchemeNews, kKindNews},
 };
@@ -68,8 +68,9 @@ uint8_t BetweenSites(const SITE& site, const PAGE& source, const DocumentObject&
 }  // namespace
 
 DocumentObject* AsDocument(MapObject* object) {
-  return object && object->RecordClass != ObjectClass::kLink ? static_cast<DocumentObject*>(object)
-                                                              : nullptr;
+  return object && ClassRecord(object->RecordClass).documentFields
+             ? static_cast<DocumentObject*>(object)
+             : nullptr;
 }
 
 void MapObject::SetKind(uint32_t kind) {
@@ -82,16 +83,15 @@ void DocumentObject::SetObjectUrl(std::unique_ptr<CObjectUrl> url) {
   if (ObjectURL) ObjectURL->object = this;
 }
 
-void DocumentObject::SetCommonFields(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
-                                     int32_t level, uint32_t kind, const char* name,
-                                     const char* note, uint8_t local, uint8_t frame) {
-  ObjectType = kind;
-  ParentPage = parent;
-  Level = level;
-  Name = site.Pool.Intern(name);
-  PublicNotes = HyperLink = site.Pool.Intern(note);
-  bLocal = local;
-  bFrame = frame;
+void DocumentObject::SetCommonFields(SITE& site, const NewObject& object,
+                                     std::unique_ptr<CObjectUrl> url) {
+  ObjectType = object.kind;
+  ParentPage = object.parent;
+  Level = object.level;
+  Name = site.Pool.Intern(object.name);
+  PublicNotes = HyperLink = site.Pool.Intern(object.note);
+  bLocal = object.local;
+  bFrame = object.frame;
   bInstance = 1;
   SetObjectUrl(std::move(url));
 }
@@ -104,16 +104,15 @@ void DocumentObject::SetLocalPathUnderServerRoot(SITE& site, const char* default
   LocalPath = path.empty() ? nullptr : site.Pool.Intern(path.c_str());
 }
 
-PAGE* PAGE::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, const char* address,
-                   int32_t level, uint32_t kind, const char* name, const char* note,
-                   uint8_t local, uint8_t frame) {
+PAGE* PAGE::Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url,
+                   const char* address) {
   if (!url) url = PageUrlFromAddress(site, address);
   auto made = std::make_unique<PAGE>();
   made->site = &site;
-  made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
+  made->SetCommonFields(site, object, std::move(url));
   made->PageSize = made->TotalSize = kUnknownSize;
   PAGE* page = lst_AppendRecord(&site.Pages, std::move(made));
-  if (local) {
+  if (object.local) {
     page->SetLocalPathUnderServerRoot(site, site.Server ? site.Server->HomeFile : nullptr);
     uint64_t size = 0;
     int64_t modified = 0;
@@ -133,17 +132,16 @@ LinkList* PAGE::LinksOfKind(uint32_t kind) {
   return nullptr;
 }
 
-IMAGE* IMAGE::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
-                     const char* alt, uint8_t isMap, uint8_t inLine, uint32_t kind,
-                     const char* name, const char* note, uint8_t local, uint8_t frame) {
+IMAGE* IMAGE::Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url,
+                     const ImageFacts& facts) {
   auto made = std::make_unique<IMAGE>();
-  made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
-  made->AltString = site.Pool.Intern(alt);
-  made->bIsMap = isMap;
-  made->bInLine = inLine;
+  made->SetCommonFields(site, object, std::move(url));
+  made->AltString = site.Pool.Intern(facts.alt);
+  made->bIsMap = facts.isMap;
+  made->bInLine = facts.inLine;
   IMAGE* image = lst_AppendRecord(&site.Images, std::move(made));
-  if (local) {
-    image->SetLocalPathUnderServerRoot(site, "image");
+  if (object.local) {
+    image->SetLocalPathUnderServerRoot(site, ClassRecord(IMAGE::kClass).localName);
     uint64_t size = 0;
     if (FileSizeAndTime(image->LocalPath, &size, nullptr) == 0) {
       image->Size = static_cast<int32_t>(size);
@@ -153,34 +151,28 @@ IMAGE* IMAGE::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, 
   return image;
 }
 
-GATEWAY* GATEWAY::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
-                         int32_t level, uint32_t kind, const char* name, const char* note,
-                         uint8_t local, uint8_t frame) {
+GATEWAY* GATEWAY::Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url) {
   auto made = std::make_unique<GATEWAY>();
-  made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
+  made->SetCommonFields(site, object, std::move(url));
   GATEWAY* gateway = lst_AppendRecord(&site.Gateways, std::move(made));
   AssignObjectType(gateway->ObjectTypeRef, *gateway);
   return gateway;
 }
 
-MEDIA* MEDIA::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
-                     uint32_t kind, const char* name, const char* note, uint8_t local,
-                     uint8_t frame) {
+MEDIA* MEDIA::Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url) {
   auto made = std::make_unique<MEDIA>();
-  made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
+  made->SetCommonFields(site, object, std::move(url));
   MEDIA* media = lst_AppendRecord(&site.Media, std::move(made));
-  if (local) media->SetLocalPathUnderServerRoot(site, "media");
+  if (object.local) media->SetLocalPathUnderServerRoot(site, ClassRecord(MEDIA::kClass).localName);
   AssignObjectType(media->ObjectTypeRef, *media);
   return media;
 }
 
-INTERNET* INTERNET::Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
-                           int32_t level, uint32_t kind, const char* name, const char* note,
-                           uint8_t local, uint8_t frame) {
+INTERNET* INTERNET::Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url) {
   auto made = std::make_unique<INTERNET>();
-  made->SetCommonFields(site, parent, std::move(url), level, kind, name, note, local, frame);
-  if (kind == kKindInternet && made->ObjectURL) {
-    for (const auto& row : kInternetKinds) {
+  made->SetCommonFields(site, object, std::move(url));
+  if (object.kind == kKindInternet && made->ObjectURL) {
+    for (const auto& row : kSchemeKinds) {
       if (row.schemeId == made->ObjectURL->SchemeId()) made->ObjectType = row.kind;
     }
   }
@@ -204,20 +196,20 @@ bool DocumentObject::HasRouteFrom(const PAGE* page) {
   return routeIndex_->pages.count(page) != 0;
 }
 
-LINK* LINK::Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t targetKind,
-                   uint32_t kind, const char* text, const char* address, uint8_t isVirtual) {
+LINK* LINK::Create(SITE& site, PAGE& source, DocumentObject& target, const NewLink& wanted) {
   auto made = std::make_unique<LINK>();
-  made->ObjectType = kind;
-  made->bVirtual = isVirtual;
+  made->ObjectType = wanted.kind;
+  made->bVirtual = wanted.isVirtual;
   made->Level = LevelBelow(source.Level);
   made->NumRefs = 1;
   LINK* link = lst_AppendRecord(&site.Links, std::move(made));
-  link->HyperLink = site.Pool.Intern(text);
+  link->HyperLink = site.Pool.Intern(wanted.text);
   // The address as written, but never its password.
-  link->RealURL = address ? site.Pool.Intern(ReferenceWithoutPassword(address).c_str()) : nullptr;
+  link->RealURL =
+      wanted.address ? site.Pool.Intern(ReferenceWithoutPassword(wanted.address).c_str()) : nullptr;
   link->ParentPage = &source;
   link->Referenced = &target;
-  link->TargetKind = targetKind;
+  link->TargetKind = wanted.targetKind.value_or(target.ObjectType);
   if (!target.bInstance) ++source.BrokenLinks;
   link->bBetweenSites = BetweenSites(site, source, target);
   AssignObjectType(link->ObjectTypeRef, *link);
@@ -230,20 +222,17 @@ SERVER::SERVER() : DocumentObject(kClass) {
   for (auto& list : PathLists) list = PathList::Create(&Pool);
 }
 
-SERVER::SERVER(uint32_t kind, const char* domain, const char* note, uint8_t local,
-               const char* hostName, const uint8_t address[4], const char* serverRoot,
-               const char* homeFile)
-    : SERVER() {
-  ObjectType = kind;
-  Name = Pool.Intern(domain);
-  PublicNotes = Pool.Intern(note);
-  bLocal = local;
-  ServerDomain = Pool.Intern(hostName);
-  std::copy(address, address + 4, std::begin(ServerIPAddress));
-  ServerRoot = Pool.Intern(serverRoot);
-  HomeFile = Pool.Intern(homeFile);
+SERVER::SERVER(const Start& start) : SERVER() {
+  ObjectType = start.kind;
+  Name = Pool.Intern(start.domain);
+  PublicNotes = Pool.Intern(start.note);
+  bLocal = start.local;
+  ServerDomain = Pool.Intern(start.hostName);
+  std::copy(std::begin(start.address), std::end(start.address), std::begin(ServerIPAddress));
+  ServerRoot = Pool.Intern(start.serverRoot);
+  HomeFile = Pool.Intern(start.homeFile);
   auto url = std::make_unique<CObjectUrl>();
-  const std::string text = std::string("http://") + (hostName ? hostName : "");
+  const std::string text = std::string("http://") + (start.hostName ? start.hostName : "");
   if (url->Parse(text.c_str(), nullptr, nullptr) == url.get()) SetObjectUrl(std::move(url));
   AssignObjectType(ObjectTypeRef, *this);
 }

@@ -12,10 +12,14 @@
 // fields and links the objects itself.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
+#include "model/flags.h"
 #include "model/lists.h"
+#include "model/object_classes.h"
 #include "model/path_list.h"
+#include "model/results.h"
 #include "model/string_pool.h"
 #include "types/object_types.h"
 #include "url/url.h"
@@ -28,55 +32,114 @@ struct CSearchCriterion;
 struct DisplayEntry;
 class CTypeFlagSet;
 
-// Kind codes, kept in ObjectType. A class is tested by range (below).
-enum ObjectKind : uint32_t {
-  kKindServer = 0x1001,
-  kKindSite = 0x2000,
-  kKindPage = 0x3000,
-  kKindFormPage = 0x3001,           // a page that holds a form
-  kKindLinkWithinPage = 0x4001,     // a reference to the page itself
-  kKindLinkOtherSite = 0x4002,
-  kKindLinkFirstDiscovery = 0x4003, // the target's main route
-  kKindLinkUpward = 0x4004,         // target at a lower level number
-  kKindLinkSameLevel = 0x4005,
-  kKindLinkDeeper = 0x4006,         // target at a higher level number
-  kKindGateway = 0x5000,
-  kKindImage = 0x6000,
-  kKindInternet = 0x7000,           // telnet, snews and schemes without a code
-  kKindFtp = 0x7001,
-  kKindMailto = 0x7002,
-  kKindGopher = 0x7003,
-  kKindNews = 0x7004,
-  kKindWais = 0x7005,
-  kKindMedia = 0x8000,
-};
-
-inline bool IsServerKind(uint32_t kind) { return kind >= 0x1000 && kind < 0x1FFF; }
-inline bool IsSiteKind(uint32_t kind) { return kind >= 0x2000 && kind < 0x2FFF; }
-inline bool IsPageKind(uint32_t kind) { return kind >= 0x3000 && kind < 0x3FFF; }
-inline bool IsLinkKind(uint32_t kind) { return kind >= 0x4000 && kind < 0x4FFF; }
-inline bool IsGatewayKind(uint32_t kind) { return kind >= 0x5000 && kind <= 0x5FFF; }
-inline bool IsImageKind(uint32_t kind) { return kind >= 0x6000 && kind <= 0x6FFF; }
-inline bool IsInternetKind(uint32_t kind) { return kind >= 0x7000 && kind <= 0x7FFF; }
-inline bool IsMediaKind(uint32_t kind) { return kind >= 0x8000 && kind <= 0x8FFF; }
-
 // The level of an object that hangs under an object of `level` (kept at the
 // largest level a damaged document can give).
 inline int32_t LevelBelow(int32_t level) { return level < INT32_MAX ? level + 1 : level; }
 
-// The record type an object was made as (the class number of its kind). It
-// never changes, whatever kind a damaged document gives the object, so that
-// a record is only ever used as what it is.
-enum class ObjectClass : uint8_t {
-  kServer = 1,
-  kSite = 2,
-  kPage = 3,
-  kLink = 4,
-  kGateway = 5,
-  kImage = 6,
-  kInternet = 7,
-  kMedia = 8,
+// What a new object of a map starts with, besides its URL (the Create
+// operations): the page it hangs under (none for the home page) and its
+// level, its kind, and texts interned in the SITE's pool.
+struct NewObject {
+  NewObject(uint32_t objectKind, PAGE* parentPage, int32_t objectLevel)
+      : kind(objectKind), parent(parentPage), level(objectLevel) {}
+
+  NewObject& Named(const char* text) {
+    name = text;
+    return *this;
+  }
+  NewObject& Noted(const char* text) {
+    note = text;
+    return *this;
+  }
+  NewObject& Local(uint8_t on = 1) {
+    local = on;
+    return *this;
+  }
+  NewObject& Framed(uint8_t on = 1) {
+    frame = on;
+    return *this;
+  }
+
+  uint32_t kind;
+  PAGE* parent;
+  int32_t level;
+  const char* name = nullptr;
+  const char* note = nullptr;  // PublicNotes and HyperLink
+  uint8_t local = 0;           // its document is a file of a local tree
+  uint8_t frame = 0;           // first reached through a FRAME tag
 };
+
+// What an image reference adds (IMAGE::Create).
+struct ImageFacts {
+  ImageFacts& Alt(const char* text) {
+    alt = text;
+    return *this;
+  }
+  ImageFacts& Map(uint8_t on = 1) {
+    isMap = on;
+    return *this;
+  }
+  ImageFacts& InLine(uint8_t on = 1) {
+    inLine = on;
+    return *this;
+  }
+
+  const char* alt = nullptr;
+  uint8_t isMap = 0;   // the IMG tag had ISMAP
+  uint8_t inLine = 0;  // IMG or BODY BACKGROUND, not an anchor
+};
+
+// A new link (LINK::Create): its kind, the reference's text and address as
+// written in the page.
+struct NewLink {
+  explicit NewLink(uint32_t linkKind, const char* linkText = nullptr,
+                   const char* linkAddress = nullptr)
+      : kind(linkKind), text(linkText), address(linkAddress) {}
+
+  NewLink& Virtual(uint8_t on = 1) {
+    isVirtual = on;
+    return *this;
+  }
+  NewLink& TargetKind(uint32_t kindOfTarget) {
+    targetKind = kindOfTarget;
+    return *this;
+  }
+
+  uint32_t kind;
+  const char* text;
+  const char* address;
+  uint8_t isVirtual = 0;
+  // The target's kind as the link keeps it; the target's own when none.
+  std::optional<uint32_t> targetKind;
+};
+
+// One reference that page analysis found (PAGE::AddReference).
+struct PageReference {
+  explicit PageReference(uint32_t objectKind) : kind(objectKind) {}
+
+  uint32_t kind;  // of a new object: kKindPage, kKindGateway, kKindImage, kKindInternet, kKindMedia
+  const char* text = nullptr;     // the link's HyperLink, a new object's notes and HyperLink
+  const char* address = nullptr;  // the link's RealURL
+  const char* name = nullptr;     // a new gateway's Name, a new image's AltString
+  uint8_t isMap = 0;
+  uint8_t inLine = 0;
+  uint8_t frame = 0;
+};
+
+// What PAGE::ListChildren does besides listing.
+enum class Listing : uint8_t {
+  kProbeUnanalysed = 1,    // pages not analysed yet are looked at for children
+  kAnalyseWhenNeeded = 2,  // a page not analysed yet is analysed first
+  kLinksAsTargets = 4,     // a link shows its target
+  kSkipRobots = 8,         // that analysis does not ask the robots rules
+};
+template <>
+struct IsFlagEnum<Listing> : std::true_type {};
+using ListingFlags = Flags<Listing>;
+
+// MapObject::RecordClass is the class the object was made as. It never
+// changes, whatever kind a damaged document gives the object, so that a
+// record is only ever used as what it is.
 
 // The base of every object, the SITE and the server record included.
 struct MapObject {
@@ -104,9 +167,9 @@ struct MapObject {
   // first-discovery list only; the former route from the old parent page
   // moves, when it stands in one of that page's lists, to its list of the
   // kind the new levels give it; the levels below this object follow.
-  // Returns -1 when this is no target of the link or a page would become its
-  // own ancestor, else 0; with `testOnly` nothing changes.
-  int SetMainRoute(LINK* link, bool testOnly);
+  // Refused when this is no target of the link or a page would become its
+  // own ancestor; with `testOnly` nothing changes.
+  RouteResult SetMainRoute(LINK* link, bool testOnly);
 
   // Whether one of the criterion's fields that apply to this object's class
   // holds (search/search_fields.cpp).
@@ -123,10 +186,11 @@ struct MapObject {
   // could not be had (display/open_in_browser.cpp).
   int OpenInBrowser(uint8_t helperIndex);
 
-  // The exploring robot's visit of this object by its class
+  // The exploring robot's visit of this object by its class's visit rule
   // (robot/explore.cpp): a page is analysed (its first-discovery children
   // queued with queueChildren); an image, gateway or medium not yet answered
-  // with 200 is requested; internet services are never requested. Returns 0.
+  // with kStatusHttpOk is requested; internet services are never requested.
+  // Returns 0.
   int Revisit(SITE& map, bool queueChildren);
 
   MapObject(const MapObject&) = delete;
@@ -147,6 +211,9 @@ struct DocumentObject;
 
 // `object` as a DocumentObject (every class but links), else null.
 DocumentObject* AsDocument(MapObject* object);
+// Whether the robot ever requests an object of this class (internet
+// services are only recorded).
+bool IsRequested(const MapObject& object);
 
 // The base of every object but links.
 struct DocumentObject : MapObject {
@@ -192,9 +259,7 @@ struct DocumentObject : MapObject {
   ~DocumentObject() = default;
 
   // The fields every full constructor sets; texts go to the SITE's pool.
-  void SetCommonFields(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
-                       uint32_t kind, const char* name, const char* note, uint8_t local,
-                       uint8_t frame);
+  void SetCommonFields(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url);
   // LocalPath from the URL under the server record's root.
   void SetLocalPathUnderServerRoot(SITE& site, const char* defaultName);
 
@@ -242,25 +307,21 @@ struct PAGE : DocumentObject {
   // The entries the map tree shows under this page: its first-discovery
   // children, its other links and the links through which it is reached, as
   // the map's display filter lets them through; null when there are none or
-  // the page is not analysed and `analyseWhenNeeded` is false. With
-  // `linksAsTargets` a link shows its target (display/display_lists.cpp).
-  std::unique_ptr<lst_List<DisplayEntry>> ListChildren(bool probeUnanalysed,
-                                                       bool analyseWhenNeeded,
-                                                       bool linksAsTargets, bool skipRobots);
+  // the page is not analysed and the flags do not ask for the analysis
+  // (display/display_lists.cpp).
+  std::unique_ptr<lst_List<DisplayEntry>> ListChildren(ListingFlags flags);
   // Whether `filter` shows anything of what ListChildren lists.
   bool HasVisibleChildren(const CTypeFlagSet& filter) const;
 
   PAGE() : DocumentObject(kClass) {}
 
-  // A page under `parent` (null for the home page). Without a URL one is
-  // made from `address` resolved against the SITE's own URL, in the SITE's
-  // URL table. `name` becomes Name, `note` PublicNotes and HyperLink. A local
+  // A page as `object` says. Without a URL one is made from `address`
+  // resolved against the SITE's own URL, in the SITE's URL table. A local
   // page's LocalPath lies under the server record's root, and the size and
   // time of that file, when it exists, become the page's sizes and the URL's
   // date.
-  static PAGE* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
-                      const char* address, int32_t level, uint32_t kind, const char* name,
-                      const char* note, uint8_t local, uint8_t frame);
+  static PAGE* Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url,
+                      const char* address = nullptr);
 
   // The list that holds links of `kind`, or null for a kind that has none.
   LinkList* LinksOfKind(uint32_t kind);
@@ -268,14 +329,12 @@ struct PAGE : DocumentObject {
   // Reads the page once (fetched, or from the local tree) and turns its
   // references into objects and links; with queueChildren its first-discovery
   // children join the visit queue, also when it was analysed before.
-  // Returns 0, 4 when the fetch failed, 6 when the page's file cannot be read.
-  int Analyse(bool queueChildren, bool skipRobots);
+  AnalyseResult Analyse(bool queueChildren, bool skipRobots);
   // Records one reference from this page to `url` (a record of the map's URL
-  // table; a new object takes it over) as an object of `kind`, or counts it
-  // for the object the URL belongs to. Returns the referenced object.
-  DocumentObject* AddReference(CObjectUrl* url, uint32_t kind, const char* text,
-                               const char* address, const char* name, uint8_t isMap,
-                               uint8_t inLine, uint8_t frame);
+  // table; a new object takes it over) as a new object of the reference's
+  // kind, or counts it for the object the URL belongs to. Returns the
+  // referenced object.
+  DocumentObject* AddReference(CObjectUrl* url, const PageReference& reference);
   // The first link of `list` to `target`, or null.
   static LINK* FindLinkTo(const LinkList& list, const DocumentObject* target);
 };
@@ -292,9 +351,8 @@ struct IMAGE : DocumentObject {
   IMAGE() : DocumentObject(kClass) {}
 
   // A local image's Size is that of its file under the server record's root.
-  static IMAGE* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
-                       const char* alt, uint8_t isMap, uint8_t inLine, uint32_t kind,
-                       const char* name, const char* note, uint8_t local, uint8_t frame);
+  static IMAGE* Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url,
+                       const ImageFacts& image = ImageFacts());
 };
 
 struct GATEWAY : DocumentObject {
@@ -306,9 +364,7 @@ struct GATEWAY : DocumentObject {
 
   GATEWAY() : DocumentObject(kClass) {}
 
-  static GATEWAY* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
-                         int32_t level, uint32_t kind, const char* name, const char* note,
-                         uint8_t local, uint8_t frame);
+  static GATEWAY* Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url);
 };
 
 struct MEDIA : DocumentObject {
@@ -316,9 +372,7 @@ struct MEDIA : DocumentObject {
 
   MEDIA() : DocumentObject(kClass) {}
 
-  static MEDIA* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url, int32_t level,
-                       uint32_t kind, const char* name, const char* note, uint8_t local,
-                       uint8_t frame);
+  static MEDIA* Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url);
 };
 
 struct INTERNET : DocumentObject {
@@ -328,9 +382,7 @@ struct INTERNET : DocumentObject {
 
   // Kind 0x7000 is refined by the URL's scheme (ftp, mailto, gopher, news,
   // wais); telnet and snews keep it.
-  static INTERNET* Create(SITE& site, PAGE* parent, std::unique_ptr<CObjectUrl> url,
-                          int32_t level, uint32_t kind, const char* name, const char* note,
-                          uint8_t local, uint8_t frame);
+  static INTERNET* Create(SITE& site, const NewObject& object, std::unique_ptr<CObjectUrl> url);
 };
 
 struct LINK : MapObject {
@@ -348,12 +400,11 @@ struct LINK : MapObject {
   // A link from `source` to `target` carrying the reference's text and
   // address. A target not found counts as a broken link of the source. The
   // link joins the target's routes unless one from the same page is there.
-  static LINK* Create(SITE& site, PAGE& source, DocumentObject& target, uint32_t targetKind,
-                      uint32_t kind, const char* text, const char* address, uint8_t isVirtual);
+  static LINK* Create(SITE& site, PAGE& source, DocumentObject& target, const NewLink& link);
 
-  // Makes the link `object` its target's main route (SetMainRoute). Returns
-  // -1 when the object is not a link.
-  static int MakeMainRoute(MapObject* object);
+  // Makes the link `object` its target's main route (SetMainRoute); refused
+  // when the object is not a link.
+  static RouteResult MakeMainRoute(MapObject* object);
 };
 
 // The map's server record: owned by the map document, not by the SITE. Its
@@ -372,11 +423,46 @@ struct SERVER : DocumentObject {
   const char* MimeVersion = nullptr;
   const char* ServerSoftware = nullptr;
 
+  // What a new server record starts with.
+  struct Start {
+    // The domain is the host name too.
+    Start& Host(const char* name) {
+      domain = hostName = name;
+      return *this;
+    }
+    Start& Noted(const char* text) {
+      note = text;
+      return *this;
+    }
+    Start& Local(uint8_t on = 1) {
+      local = on;
+      return *this;
+    }
+    Start& Address(const uint8_t (&bytes)[4]) {
+      for (int i = 0; i < 4; ++i) address[i] = bytes[i];
+      return *this;
+    }
+    Start& Root(const char* directory) {
+      serverRoot = directory;
+      return *this;
+    }
+    Start& HomeFile(const char* file) {
+      homeFile = file;
+      return *this;
+    }
+
+    uint32_t kind = kKindServer;
+    const char* domain = nullptr;  // its Name
+    const char* note = nullptr;    // its PublicNotes
+    uint8_t local = 0;
+    const char* hostName = nullptr;  // ServerDomain; the object URL is "http://" and it
+    uint8_t address[4] = {};
+    const char* serverRoot = nullptr;
+    const char* homeFile = nullptr;
+  };
+
   // For the map reader: every text null, the address 0.
   SERVER();
-  // Name = domain, PublicNotes = note, ServerDomain = host; the object URL is
-  // "http://" and the host.
-  SERVER(uint32_t kind, const char* domain, const char* note, uint8_t local, const char* hostName,
-         const uint8_t address[4], const char* serverRoot, const char* homeFile);
+  explicit SERVER(const Start& start);
   ~SERVER() = default;
 };

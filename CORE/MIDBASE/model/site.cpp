@@ -58,7 +58,9 @@ int32_t NumberOf(const MapObject* object) { return object ? object->ObjectNumber
 
 SITE* CurrentSite() { return current; }
 
-SITE::SITE() : DocumentObject(kClass) {
+SITE::SITE() : SITE(Scratch{}) { current = this; }
+
+SITE::SITE(Scratch) : DocumentObject(kClass) {
   DisplayFilter.InitDefaults();
   PublishFilter.InitDefaults();
   SearchFilter.InitDefaults();
@@ -66,7 +68,6 @@ SITE::SITE() : DocumentObject(kClass) {
   GatewayDirs = PathList::Create(&Pool);
   UrlTable = std::make_unique<CUrlTable>(&Pool);
   bDosNames = static_cast<uint8_t>(Services().GetOptionInt(kOptForceDOSNaming) != 0);
-  current = this;
 }
 
 SITE::~SITE() {
@@ -85,9 +86,7 @@ void SITE::FreeObjects() {
   ON2PTable.clear();
 }
 
-int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkExternal,
-               const char* name, const char* publicNotes, const char* siteRoot,
-               const char* rootPath) {
+int SITE::Init(const MapStart& start) {
   bPublished = 0;
   bModified = 1;
   // What the map held goes before the pool that holds its texts.
@@ -96,14 +95,14 @@ int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkEx
   UrlTable.reset();
   HyperLink = LocalPath = SourcePath = RootPath = nullptr;
   Pool.Init();
-  ObjectType = kind;
-  bLocal = local;
-  bKeepCopies = keepCopies;
-  bCheckExternal = checkExternal;
+  ObjectType = start.kind;
+  bLocal = start.local;
+  bKeepCopies = start.keepCopies;
+  bCheckExternal = start.checkExternal;
   bCarried = 0;
-  Name = Pool.Intern(name);
-  PublicNotes = Pool.Intern(publicNotes);
-  SiteRoot = Pool.Intern(siteRoot);
+  Name = Pool.Intern(start.name);
+  PublicNotes = Pool.Intern(start.publicNotes);
+  SiteRoot = Pool.Intern(start.siteRoot);
   GatewayDirs = PathList::Create(&Pool);
   PrivateNotes = Owner = nullptr;
   CompareWork.reset();
@@ -116,7 +115,7 @@ int SITE::Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkEx
   CompareTime = ThirdTime = -1;
   bObeyRobots = 1;
   UrlTable = std::make_unique<CUrlTable>(&Pool);
-  SetRootPath(rootPath);
+  SetRootPath(start.rootPath);
   bDosNames = static_cast<uint8_t>(Services().GetOptionInt(kOptForceDOSNaming) != 0);
   current = this;
   AssignObjectType(ObjectTypeRef, *this);
@@ -216,7 +215,7 @@ bool SITE::TakenByMode(int mode, const MapObject* object) const {
   }
 }
 
-int SITE::NumberObjects(int mode, std::array<uint32_t, 6>& counts) {
+int SITE::NumberObjects(int mode, ObjectCounts& counts) {
   auto rule = [this, mode](const PAGE* page, const bool* parentNumbered) {
     return TakenByMode(mode, page) && (!parentNumbered || *parentNumbered);
   };
@@ -230,17 +229,22 @@ int SITE::NumberObjects(int mode, std::array<uint32_t, 6>& counts) {
     return TakenByMode(mode, object) && (!object->ParentPage || numbered.Of(object->ParentPage));
   };
   counts.fill(0);
-  for (PAGE* page : Pages) number(page, numbered.Of(page), counts[0]);
-  for (IMAGE* image : Images) number(image, underNumberedPage(image), counts[1]);
-  for (GATEWAY* gateway : Gateways) number(gateway, underNumberedPage(gateway), counts[2]);
-  for (MEDIA* media : Media) number(media, underNumberedPage(media), counts[4]);
-  for (INTERNET* service : Internet) number(service, underNumberedPage(service), counts[3]);
+  auto count = [&counts](ObjectClass cls) -> uint32_t& { return counts[CountIndexOf(cls)]; };
+  for (PAGE* page : Pages) number(page, numbered.Of(page), count(PAGE::kClass));
+  for (IMAGE* image : Images) number(image, underNumberedPage(image), count(IMAGE::kClass));
+  for (GATEWAY* gateway : Gateways) {
+    number(gateway, underNumberedPage(gateway), count(GATEWAY::kClass));
+  }
+  for (MEDIA* media : Media) number(media, underNumberedPage(media), count(MEDIA::kClass));
+  for (INTERNET* service : Internet) {
+    number(service, underNumberedPage(service), count(INTERNET::kClass));
+  }
   for (LINK* link : Links) {
     const bool endLeftOut = (link->ParentPage && link->ParentPage->ObjectNumber == -1) ||
                             (link->Referenced && link->Referenced->ObjectNumber == -1);
     const bool mainRoute = link->ParentPage && link->Referenced &&
                            link->Referenced->ParentPage == link->ParentPage;
-    number(link, !endLeftOut && (TakenByMode(mode, link) || mainRoute), counts[5]);
+    number(link, !endLeftOut && (TakenByMode(mode, link) || mainRoute), count(LINK::kClass));
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 // and label sets, the robots rules and the exploration state. Destroying it
 // frees every object of the map.
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,12 +22,138 @@
 
 struct CompareWorkRecord;  // compare/compare_work.h
 
-// The exploring robot's callback: answer = callback(context, 1, pages, links,
-// images, gateways, internet services, media), the map's six counts; an
-// answer of 1 goes on, any other stops the exploration.
+// The counts of SITE::NumberObjects come in this order of classes (the
+// export's site block shows them so).
+inline constexpr ObjectClass kCountOrder[] = {
+    ObjectClass::kPage,     ObjectClass::kImage, ObjectClass::kGateway,
+    ObjectClass::kInternet, ObjectClass::kMedia, ObjectClass::kLink,
+};
+using ObjectCounts = std::array<uint32_t, std::size(kCountOrder)>;
+// Where the count of a class stands in ObjectCounts.
+constexpr size_t CountIndexOf(ObjectClass cls) {
+  for (size_t i = 0; i < std::size(kCountOrder); ++i) {
+    if (kCountOrder[i] == cls) return i;
+  }
+  return std::size(kCountOrder);
+}
+
+// The exploring robot's callback: answer = callback(context,
+// kProgressWorking, pages, links, images, gateways, internet services,
+// media), the map's six counts; an answer of kExploreGoOn goes on, any other
+// stops the exploration.
 using ExploreCallback = int (*)(void* context, int state, uint32_t pages, uint32_t links,
                                 uint32_t images, uint32_t gateways, uint32_t internet,
                                 uint32_t media);
+
+// A new map of a web site (SITE's constructor from a start address).
+struct WebSiteStart {
+  explicit WebSiteStart(const char* address) : startUrl(address) {}
+
+  WebSiteStart& HomeFile(const char* file) {
+    homeFile = file;
+    return *this;
+  }
+  WebSiteStart& KeepCopies(uint8_t on = 1) {
+    keepCopies = on;
+    return *this;
+  }
+  WebSiteStart& RootPath(const char* folder) {
+    rootPath = folder;
+    return *this;
+  }
+  WebSiteStart& IgnoreRobots(uint8_t on = 1) {
+    ignoreRobots = on;
+    return *this;
+  }
+  WebSiteStart& TryPublishedMap(uint8_t on = 1) {
+    tryPublishedMap = on;
+    return *this;
+  }
+
+  const char* startUrl;            // an absolute "http://" address
+  const char* homeFile = nullptr;  // names the home page's file, when given
+  uint8_t keepCopies = 0;
+  const char* rootPath = nullptr;  // the folder of the local copies
+  uint8_t ignoreRobots = 0;
+  uint8_t tryPublishedMap = 0;  // take the server's published map when it fits
+};
+
+// The common start of a new map (SITE::Init).
+struct MapStart {
+  MapStart& Kind(uint32_t mapKind) {
+    kind = mapKind;
+    return *this;
+  }
+  MapStart& Local(uint8_t on = 1) {
+    local = on;
+    return *this;
+  }
+  MapStart& KeepCopies(uint8_t on = 1) {
+    keepCopies = on;
+    return *this;
+  }
+  MapStart& CheckExternal(uint8_t on = 1) {
+    checkExternal = on;
+    return *this;
+  }
+  MapStart& Named(const char* text) {
+    name = text;
+    return *this;
+  }
+  MapStart& Noted(const char* text) {
+    publicNotes = text;
+    return *this;
+  }
+  MapStart& SiteRoot(const char* text) {
+    siteRoot = text;
+    return *this;
+  }
+  MapStart& RootPath(const char* folder) {
+    rootPath = folder;
+    return *this;
+  }
+
+  uint32_t kind = kKindSite;
+  uint8_t local = 0;
+  uint8_t keepCopies = 0;
+  uint8_t checkExternal = 0;
+  const char* name = nullptr;
+  const char* publicNotes = nullptr;
+  const char* siteRoot = nullptr;
+  const char* rootPath = nullptr;
+};
+
+// What SITE::Compare does besides comparing, and the caller's lists of new,
+// changed and orphaned objects (each may be null).
+struct CompareOptions {
+  // Update and update routes go together.
+  CompareOptions& Updating(uint8_t on = 1) {
+    update = updateRoutes = on;
+    return *this;
+  }
+  CompareOptions& Lists(ObjectList* added, ObjectList* changed, ObjectList* orphaned) {
+    newList = added;
+    changedList = changed;
+    orphanList = orphaned;
+    return *this;
+  }
+
+  uint8_t update = 0;        // carry the source's annotations over
+  uint8_t updateRoutes = 0;  // move main routes to follow the source's tree
+  ObjectList* newList = nullptr;
+  ObjectList* changedList = nullptr;
+  ObjectList* orphanList = nullptr;
+};
+
+// Which links SITE::VerifyLinks verifies.
+enum class Verify : uint8_t {
+  kOffSite = 1,         // the links to other sites
+  kOnSite = 2,          // the links that stay on the site
+  kOnlyUnverified = 4,  // only targets not found yet
+};
+template <>
+struct IsFlagEnum<Verify> : std::true_type {};
+using VerifyFlags = Flags<Verify>;
 
 struct SITE : DocumentObject {
   static constexpr ObjectClass kClass = ObjectClass::kSite;
@@ -74,15 +201,18 @@ struct SITE : DocumentObject {
 
   // An empty map for the map reader; it becomes the current SITE.
   SITE();
-  // A new map of the web site whose home page is at `startUrl` (an absolute
-  // "http://" address; `homeFile`, when given, names the home page's file),
-  // with the home page analysed once (create/map_creation.cpp). With
+  // An empty map for a look at a document that may not become a map of its
+  // own (a server's published map, checked before it is taken): it never
+  // becomes the current SITE.
+  struct Scratch {};
+  explicit SITE(Scratch);
+  // A new map of the web site whose home page is at the start address, with
+  // the home page analysed once (create/map_creation.cpp). With
   // `tryPublishedMap` the map that the server publishes as "default.vtl" is
   // taken instead when it reads cleanly and belongs to the same host, port
-  // and directory. `reserved` is not used. The server record is made too
-  // (Server); the caller owns it. The map becomes the current SITE.
-  SITE(const char* startUrl, const char* homeFile, uint8_t keepCopies, const char* rootPath,
-       uint8_t ignoreRobots, int32_t reserved, uint8_t tryPublishedMap);
+  // and directory. The server record is made too (Server); the caller owns
+  // it. The map becomes the current SITE.
+  explicit SITE(const WebSiteStart& start);
   // A new map of a site kept as files under the folder of `homePath`, known
   // by `domain`, whose server programs lie in `cgiDirectory` (or none); its
   // documents are read from the disk, never fetched. As above otherwise.
@@ -96,9 +226,7 @@ struct SITE : DocumentObject {
   // (what the map held is freed first), the given kind, flags and texts,
   // the root path with slashes and without a trailing separator, the
   // creation time now. The map becomes the current SITE. Returns 0.
-  int Init(uint32_t kind, uint8_t local, uint8_t keepCopies, uint8_t checkExternal,
-           const char* name, const char* publicNotes, const char* siteRoot,
-           const char* rootPath);
+  int Init(const MapStart& start);
 
   // Makes this map the current SITE.
   void MakeCurrent();
@@ -144,21 +272,22 @@ struct SITE : DocumentObject {
   // others none) and its parent page is numbered; objects on a parent cycle
   // are left out. A link is left out with its page or target, and otherwise
   // numbered when the mode takes it or it is its target's main route. The
-  // counts come in the order pages, images, gateways, internet services,
-  // media, links. Returns 0.
-  int NumberObjects(int mode, std::array<uint32_t, 6>& counts);
+  // counts come in the order of kCountOrder. Returns 0.
+  int NumberObjects(int mode, ObjectCounts& counts);
 
   // Writes the map as a Vistrel document (document/map_writer.cpp): the
   // objects and fields that the save filter record in force lets through,
-  // LZSS-compressed when `compress` is not 0. Returns 0, 4 when the callback
-  // stopped it (the file is then untouched) or 5 when the file could not be
-  // written (after showing "Can't Open Map File."; the old file is kept).
-  int WriteMap(const char* path, int compress, ProgressCallback callback, void* context);
+  // LZSS-compressed when `compress` is not 0. When the callback stopped it
+  // (kMapStopped) the file is untouched; when the file could not be written
+  // (kMapCannotOpen, after "Can't Open Map File." was shown) the old file is
+  // kept.
+  MapResult WriteMap(const char* path, int compress, ProgressCallback callback, void* context);
   // Reads a Vistrel document into this default-constructed map
-  // (document/map_reader.cpp). Returns 0, 3 when the callback stopped it, 5
-  // when the file cannot be opened or is damaged, 6 for a version not
-  // accepted; after any failure the map holds no objects.
-  int ReadMap(const char* path, ProgressCallback callback, void* context);
+  // (document/map_reader.cpp): kMapReadStopped when the callback stopped it,
+  // kMapCannotOpen when the file cannot be opened or is damaged,
+  // kMapWrongVersion for a version not accepted; after any failure the map
+  // holds no objects.
+  MapResult ReadMap(const char* path, ProgressCallback callback, void* context);
 
   // True when `url` lies within the site (the map's own URL).
   bool IsWithinSite(const CUrl* url) const;
@@ -166,29 +295,29 @@ struct SITE : DocumentObject {
   // Compares this map (the target, typically a fresh exploration) with an
   // older map of the same site (the source) object by object, finding each
   // target object's counterpart by URL. Lists the target's new and changed
-  // objects and the source's orphaned ones in the lists given (any may be
-  // null). With `update`, carries the source's annotations over to the
-  // target; with `updateRoutes`, moves the target's main routes to follow
-  // the source's tree. The callback is called once per object. Returns 0, or
-  // 4 when the callback stopped it (compare/compare.cpp).
-  int Compare(SITE& source, uint8_t update, uint8_t updateRoutes, ObjectList* newList,
-              ObjectList* changedList, ObjectList* orphanList, ProgressCallback callback,
-              void* context);
+  // objects and the source's orphaned ones in the options' lists. With
+  // `update`, carries the source's annotations over to the target; with
+  // `updateRoutes`, moves the target's main routes to follow the source's
+  // tree. The callback is called once per object; kMapStopped when it
+  // stopped the work (compare/compare.cpp).
+  MapResult Compare(SITE& source, const CompareOptions& options, ProgressCallback callback,
+                    void* context);
 
   // Writes the map as tab-separated text: the site block, a header line and
   // one line per object. `mask` (6 bytes, 45 bits; null for all) selects the
-  // kinds of objects and the columns. Returns 0, 4 when the callback stopped
-  // it, 5 when the file cannot be created or written (export/export.cpp).
-  int Export(const char* path, const uint8_t* mask, ProgressCallback callback, void* context);
+  // kinds of objects and the columns. kMapStopped when the callback stopped
+  // it, kMapCannotOpen when the file cannot be created or written
+  // (export/export.cpp).
+  MapResult Export(const char* path, const uint8_t* mask, ProgressCallback callback, void* context);
 
   // Starts an exploration (robot/explore.cpp): sets the limits (0 is none),
   // loads the robots rules when the map obeys them and has none, and
   // analyses the start page (the home page when null), which queues its
-  // first-discovery children. Without a callback it returns 1 and the
-  // caller steps the robot with ExploreStep(true) until that returns false;
-  // with one it steps while the callback answers 1, ends the exploration
-  // and returns 0.
-  int Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
+  // first-discovery children. Without a callback it answers kExploreGoesOn
+  // and the caller steps the robot with ExploreStep(true) until that returns
+  // false; with one it steps while the callback answers kExploreGoOn, ends
+  // the exploration and answers kExploreEnded.
+  ExploreResult Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
               ExploreCallback callback, void* context, PAGE* startPage);
   // Visits the target of the first queued link, within the limits. True
   // while the exploration goes on; false once it has ended (queue empty,
@@ -198,11 +327,11 @@ struct SITE : DocumentObject {
   // Verifies the targets of the map's links with header requests
   // (robot/verify_links.cpp): the links that stay on the site, those to
   // other sites, or both; each target at most once. The callback gets
-  // (context, 1, links walked, link count) before each step and once more
-  // with state 0 at the end; an answer of 3 stops. Returns 0.
-  int VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
-                  uint8_t onlyUnverified);
-  // Handles the current link unless answer is 3. True while the run goes
+  // (context, kProgressWorking, links walked, link count) before each step
+  // and once more with kProgressFinished at the end; an answer of
+  // kProgressStop stops. Answers kMapOk.
+  MapResult VerifyLinks(VerifyFlags links, ProgressCallback callback, void* context);
+  // Handles the current link unless answer is kProgressStop. True while the run goes
   // on; false when it has ended (the work record is then gone).
   bool VerifyStep(int answer);
 

@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kInlineBit = 0x80000000u;
-// Reference words carry the chunk index in bits 16-30: bit 31 marks a text
-// written in full.
-constexpr uint32_t kFirstUnreferencedChunk = 0x8000;
-
 uintptr_t AddressOf(const char* p) { return reinterpret_cast<uintptr_t>(p); }
 
 uint16_t GetLe16(const char* p) {
@@ -141,7 +136,7 @@ int StringPool::WriteString(RecordFile& file, const char* text) const {
     return file.WriteDword(area->chunk << 16 | static_cast<uint32_t>(offset));
   }
   const size_t length = std::strlen(text);
-  const int result = file.WriteDword(kInlineBit | static_cast<uint32_t>(length));
+  const int result = file.WriteDword(kInlineText | static_cast<uint32_t>(length));
   return result ? result : file.WriteBlock(text, length);
 }
 
@@ -154,8 +149,8 @@ std::unique_ptr<char[]> ReadWordAndText(RecordFile& file, uint32_t* word) {
   uint32_t read = 0;
   if (file.ReadDword(&read) != kRfOk) return nullptr;
   *word = read;
-  if (!(read & kInlineBit)) return nullptr;
-  const uint32_t length = read & ~kInlineBit;
+  if (!(read & StringPool::kInlineText)) return nullptr;
+  const uint32_t length = read & ~StringPool::kInlineText;
   if (length > file.BytesLeft()) {
     *word = 0;
     return nullptr;
@@ -174,7 +169,7 @@ const char* StringPool::ReadString(RecordFile& file) {
   uint32_t word = 0;
   std::unique_ptr<char[]> text = ReadWordAndText(file, &word);
   if (word == 0) return nullptr;
-  if (word & kInlineBit) return Intern(text.get());
+  if (word & kInlineText) return Intern(text.get());
   const uint32_t index = word >> 16;
   const uint32_t offset = word & 0xFFFF;
   if (index >= chunks_.size()) return nullptr;

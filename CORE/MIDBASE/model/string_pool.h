@@ -30,6 +30,12 @@ class StringPool {
   static constexpr uint32_t kLongestChunkText = kChunkText - 3;
   // The chunk index that Find reports for a text in a block of its own.
   static constexpr uint32_t kLongBlock = 0xFFFFFFFFu;
+  // The bit of a text word that says the text follows in full, its length in
+  // the other bits.
+  static constexpr uint32_t kInlineText = 0x80000000u;
+  // Reference words carry the chunk index in bits 16-30, so texts of chunks
+  // from this index on are always written in full.
+  static constexpr uint32_t kFirstUnreferencedChunk = 0x8000;
 
   StringPool();  // initialised: one chunk holding the empty text
   StringPool(const StringPool&) = delete;

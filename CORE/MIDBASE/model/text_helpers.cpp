@@ -68,3 +68,9 @@ int FileSizeAndTime(const char* path, uint64_t* size, int64_t* modified) {
   if (modified) *modified = static_cast<int64_t>(st.st_mtime);
   return 0;
 }
+
+std::string AnalysisNote() {
+  char now[kTimeTextLength + 1] = {};
+  NowText(now, sizeof now);
+  return std::string("Initial Ambrelle Analysis - ") + now;
+}

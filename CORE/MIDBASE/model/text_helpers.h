@@ -3,6 +3,7 @@
 // give them; nothing here depends on the process locale.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The result of CopyBounded for a text that does not fit.
 inline constexpr int kTextTooLong = -42;
@@ -25,6 +26,10 @@ const char* FindNoCase(const char* text, const char* pattern);
 int NowText(char* buffer, size_t size);
 // The same for `time` (seconds since 1970) as local time.
 int TimeText(int64_t time, char* buffer, size_t size);
+
+// The private note of an object that a page analysis found: "Initial
+// Ambrelle Analysis - " and the time text of now.
+std::string AnalysisNote();
 
 // The size in bytes and the modification time (seconds since 1970) of the
 // file at `path`; each output may be null. Both are set to 0 first. Returns

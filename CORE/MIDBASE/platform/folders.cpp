@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "services/engine_state.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ std::string XdgFolder(const char* variable, const char* homeRelative) {
   return folder;
 }
 
-std::mutex tempMutex;
-std::string tempFolder;  // with trailing "/", empty when not made yet
-
 }  // namespace
 
 std::string WindowsFolder() {
@@ -42,7 +40,9 @@ std::string WindowsFolder() {
 std::string UserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", "/.cache"); }
 
 std::string PrivateTempFolder() {
-  std::lock_guard<std::mutex> lock(tempMutex);
+  EngineState& engine = TheEngine();
+  std::lock_guard<std::mutex> lock(engine.tempFolderMutex);
+  std::string& tempFolder = engine.tempFolder;
   if (!tempFolder.empty()) return tempFolder;
   std::string base = UserCacheFolder();
   if (base.empty()) {
@@ -58,7 +58,9 @@ std::string PrivateTempFolder() {
 }
 
 void RemovePrivateTempFolder() {
-  std::lock_guard<std::mutex> lock(tempMutex);
+  EngineState& engine = TheEngine();
+  std::lock_guard<std::mutex> lock(engine.tempFolderMutex);
+  std::string& tempFolder = engine.tempFolder;
   if (tempFolder.empty()) return;
   if (DIR* dir = ::opendir(tempFolder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {

@@ -9,7 +9,8 @@
 //  - PrivateTempFolder(): this process's own folder for temp files, made with
 //    mkdtemp under UserCacheFolder() on first use (thread-safe), ending in "/".
 //    RemovePrivateTempFolder() deletes the files this process put there and
-//    the folder itself; the next PrivateTempFolder() makes a new one.
+//    the folder itself (Engine does at its stop); the next
+//    PrivateTempFolder() makes a new one.
 #include <string>
 
 std::string WindowsFolder();

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kStatusOk = 200;
-constexpr int kGoOn = 1;
 
 // Limits are compared as unsigned numbers, so -1 is no limit; a caller's 0
 // means none too.
@@ -19,7 +17,7 @@ bool IsBeyond(int32_t value, int32_t limit) {
 }
 
 bool IsAnswered(const DocumentObject& object) {
-  return object.ObjectURL && object.ObjectURL->status == kStatusOk;
+  return object.ObjectURL && object.ObjectURL->status == kStatusHttpOk;
 }
 
 // A page's size with its inline images, from its first discoveries; unknown
@@ -45,8 +43,7 @@ void RevisitImage(IMAGE& image, SITE& map) {
   }
 }
 
-// A gateway is only ever asked for its head; a medium is fetched whole when
-// the map keeps copies.
+// An object not yet answered, asked for its head or fetched whole.
 void RevisitDocument(DocumentObject& object, SITE& map, bool headOnly) {
   if (IsAnswered(object)) return;
   if (!object.Fetch(map, headOnly, false)) return;
@@ -57,32 +54,46 @@ void RevisitDocument(DocumentObject& object, SITE& map, bool headOnly) {
 }  // namespace
 
 int MapObject::Revisit(SITE& map, bool queueChildren) {
-  if (PAGE* page = As<PAGE>(this)) {
-    page->Analyse(queueChildren, false);
-  } else if (IMAGE* image = As<IMAGE>(this)) {
-    RevisitImage(*image, map);
-  } else if (GATEWAY* gateway = As<GATEWAY>(this)) {
-    RevisitDocument(*gateway, map, true);
-  } else if (MEDIA* media = As<MEDIA>(this)) {
-    RevisitDocument(*media, map, !map.bKeepCopies);
+  DocumentObject* object = AsDocument(this);
+  if (!object) return 0;
+  switch (ClassRecord(RecordClass).visit) {
+    case VisitRule::kAnalyse:
+      static_cast<PAGE*>(object)->Analyse(queueChildren, false);
+      break;
+    case VisitRule::kWholeWhenKept:
+      // An image's size counts in the pages that show it.
+      if (IMAGE* image = As<IMAGE>(object)) {
+        RevisitImage(*image, map);
+      } else {
+        RevisitDocument(*object, map, !map.bKeepCopies);
+      }
+      break;
+    case VisitRule::kHeadOnly:
+      RevisitDocument(*object, map, true);
+      break;
+    case VisitRule::kNever:
+      break;
   }
-  // Internet services are recorded, never requested.
   return 0;
 }
 
-int SITE::Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
+bool IsRequested(const MapObject& object) {
+  return ClassRecord(object.RecordClass).visit != VisitRule::kNever;
+}
+
+ExploreResult SITE::Explore(uint8_t checkExternal, int32_t pageLimit, int32_t levelLimit,
                   ExploreCallback callback, void* context, PAGE* startPage) {
   bCheckExternal = checkExternal;
   PageLimit = LimitOrNone(pageLimit);
   LevelLimit = LimitOrNone(levelLimit);
   LoadMapRobotRules(*this);
   if (PAGE* start = startPage ? startPage : HomePage) start->Analyse(true, false);
-  if (!callback) return 1;
-  while (callback(context, 1, Pages.count, Links.count, Images.count, Gateways.count,
-                  Internet.count, Media.count) == kGoOn) {
+  if (!callback) return kExploreGoesOn;
+  while (callback(context, kProgressWorking, Pages.count, Links.count, Images.count, Gateways.count,
+                  Internet.count, Media.count) == kExploreGoOn) {
     if (!ExploreStep(true)) break;
   }
-  return ExploreStep(false) ? 1 : 0;
+  return ExploreStep(false) ? kExploreGoesOn : kExploreEnded;
 }
 
 bool SITE::ExploreStep(bool goOn) {
@@ -96,7 +107,7 @@ bool SITE::ExploreStep(bool goOn) {
     } else if (target && !IsBeyond(target->Level, LevelLimit)) {
       if (!link->bBetweenSites) {
         target->Revisit(*this, true);
-      } else if (bCheckExternal && !As<INTERNET>(target)) {
+      } else if (bCheckExternal && IsRequested(*target)) {
         if (target->Fetch(*this, true, false)) target->ReleaseFetched();
       }
     }

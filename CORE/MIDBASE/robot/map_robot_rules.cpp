@@ -13,7 +13,7 @@ bool IsClientError(int32_t status) { return status >= 400 && status <= 499; }
 // robots.txt was fetched and read (well-formed or not), or the server
 // said that there is none.
 bool IsDefiniteAnswer(const CRobotRules& rules, int32_t loaded) {
-  if (rules.FetchResult() >= 0) return loaded != CRobotRules::kCannotOpen;
+  if (rules.LastFetchResult() >= 0) return loaded != kRobotsCannotOpen;
   return IsClientError(rules.AnswerStatus());
 }
 
@@ -25,6 +25,6 @@ void LoadMapRobotRules(SITE& map) {
   auto rules = std::make_unique<CRobotRules>();
   const std::string root = std::string("http://") + map.Server->ServerDomain;
   const int32_t loaded = rules->Load(root.c_str(), map);
-  if (loaded == CRobotRules::kRead) rules->Toggle();
+  if (loaded == kRobotsRead) rules->Toggle();
   if (IsDefiniteAnswer(*rules, loaded)) map.RobotRules = std::move(rules);
 }

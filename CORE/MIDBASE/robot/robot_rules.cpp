@@ -144,24 +144,24 @@ int32_t CRobotRules::Load(const char* root, SITE& map) {
   }
   noRules_ = 0;
   const std::string path = TempFilePath(fetchResult_);
-  const int32_t parsed = Parse(path);
+  const RobotsResult parsed = Parse(path);
   const bool kept = map.bKeepCopies && map.RootPath && *map.RootPath &&
                     MoveIntoTree(path, map.RootPath, "robots.txt");
   if (!kept) DeleteTempFile(fetchResult_);
   return parsed;
 }
 
-int32_t CRobotRules::Read(const char* root, const char* path) {
+RobotsResult CRobotRules::Read(const char* root, const char* path) {
   SetRoot(root);
   noRules_ = 0;
   return Parse(path ? path : "");
 }
 
-int32_t CRobotRules::Parse(const std::string& path) {
+RobotsResult CRobotRules::Parse(const std::string& path) {
   records_.clear();
   active_ = -1;
   std::string text;
-  if (!ReadWholeFile(path, text)) return kCannotOpen;
+  if (!ReadWholeFile(path, text)) return kRobotsCannotOpen;
 
   enum { kBeforeRecords, kInAgents, kInDisallows } state = kBeforeRecords;
   int skippedLine = -1;  // the line of a field this robot does not use
@@ -171,12 +171,12 @@ int32_t CRobotRules::Parse(const std::string& path) {
       if (state != kInAgents) records_.emplace_back();
       state = kInAgents;
     } else if (EqualsNoCase(token.text, "Disallow:")) {
-      if (state == kBeforeRecords) return kMalformed;
+      if (state == kBeforeRecords) return kRobotsMalformed;
       state = kInDisallows;
     } else if (IsFieldName(token.text)) {
       skippedLine = token.line;
     } else if (state == kBeforeRecords) {
-      return kMalformed;
+      return kRobotsMalformed;
     } else if (state == kInAgents) {
       records_.back().agents.push_back(token.text);
     } else {
@@ -196,7 +196,7 @@ int32_t CRobotRules::Parse(const std::string& path) {
   };
   active_ = recordNaming(RobotProductToken());
   if (active_ < 0) active_ = recordNaming("*");
-  return kRead;
+  return kRobotsRead;
 }
 
 const CRobotRecord* CRobotRules::ActiveRecord() const {

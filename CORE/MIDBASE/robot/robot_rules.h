@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/results.h"
+
 struct SITE;
 
 // One record of robots.txt: the agents it names and its Disallow prefixes,
@@ -18,20 +20,13 @@ struct CRobotRecord {
 
 class CRobotRules {
  public:
-  // Results of reading robots.txt besides the fetch results.
-  static constexpr int32_t kRead = 0;
-  static constexpr int32_t kMalformed = -2;
-  static constexpr int32_t kCannotOpen = -3;
-
   // Fetches robots.txt under `root` ("http://" and the host) and reads it.
-  // Returns the fetch result when it is below 0 (no rules then), else the
-  // result of Read. The file is kept under the map's root path when the map
+  // Returns the FetchResult when it is below 0 (no rules then), else the
+  // RobotsResult of Read. The file is kept under the map's root path when the map
   // keeps copies, otherwise deleted.
   int32_t Load(const char* root, SITE& map);
-  // Reads the rules for the site at `root` from a robots.txt on disk:
-  // 0 read, -3 the file cannot be opened, -2 a value or "Disallow:" before
-  // any "User-agent:".
-  int32_t Read(const char* root, const char* path);
+  // Reads the rules for the site at `root` from a robots.txt on disk.
+  RobotsResult Read(const char* root, const char* path);
 
   // Switches obeying on when it was off, else off. Load does not do it.
   void Toggle() { obey_ = obey_ ? 0 : 1; }
@@ -43,9 +38,9 @@ class CRobotRules {
   bool HasRules() const { return noRules_ == 0; }
   const std::string& SiteRoot() const { return siteRoot_; }
   const std::string& RobotsUrl() const { return robotsUrl_; }
-  int32_t FetchResult() const { return fetchResult_; }
-  // The status of the answer to that fetch: 111 when none came (also after
-  // a cancel or a time-out), else the HTTP status.
+  int32_t LastFetchResult() const { return fetchResult_; }
+  // The status of the answer to that fetch: kStatusNoAnswer when none came
+  // (also after a cancel or a time-out), else the HTTP status.
   int32_t AnswerStatus() const { return answerStatus_; }
   const std::vector<CRobotRecord>& Records() const { return records_; }
   // The record that applies to this robot, or null.
@@ -53,14 +48,14 @@ class CRobotRules {
 
  private:
   void SetRoot(const char* root);
-  int32_t Parse(const std::string& path);
+  RobotsResult Parse(const std::string& path);
 
   uint8_t obey_ = 0;
   uint8_t noRules_ = 1;
   std::string robotsUrl_;
   std::string siteRoot_;
   int32_t fetchResult_ = 0;
-  int32_t answerStatus_ = 111;
+  int32_t answerStatus_ = kStatusNoAnswer;
   std::vector<CRobotRecord> records_;
   int active_ = -1;  // index into records_, -1 none
 };

@@ -14,27 +14,26 @@ constexpr int32_t kHandled = 0;
 
 }  // namespace
 
-int SITE::VerifyLinks(uint8_t offSite, uint8_t onSite, ProgressCallback callback, void* context,
-                      uint8_t onlyUnverified) {
+MapResult SITE::VerifyLinks(VerifyFlags links, ProgressCallback callback, void* context) {
   LoadMapRobotRules(*this);
   VerifyWork = std::make_unique<VerifyWorkRecord>();
   for (LINK* link : Links) {
     if (link->Referenced) link->Referenced->ObjectNumber = kUnhandled;
   }
   VerifyWork->currentLink = Links.head;
-  VerifyWork->offSite = offSite;
-  VerifyWork->onSite = onSite;
-  VerifyWork->onlyUnverified = onlyUnverified;
+  VerifyWork->offSite = links.Has(Verify::kOffSite) ? 1 : 0;
+  VerifyWork->onSite = links.Has(Verify::kOnSite) ? 1 : 0;
+  VerifyWork->onlyUnverified = links.Has(Verify::kOnlyUnverified) ? 1 : 0;
 
   const uint32_t total = Links.count;
   uint32_t walked = 0;
   for (;;) {
-    const int answer = callback ? callback(context, kProgressWorking, walked, total) : 0;
+    const int answer = callback ? callback(context, kProgressWorking, walked, total) : kProgressGoOn;
     if (!VerifyStep(answer)) break;
     ++walked;
   }
   if (callback) callback(context, kProgressFinished, walked, total);
-  return 0;
+  return kMapOk;
 }
 
 bool SITE::VerifyStep(int answer) {
@@ -46,8 +45,7 @@ bool SITE::VerifyStep(int answer) {
   const bool chosen = link->bBetweenSites ? VerifyWork->offSite : VerifyWork->onSite;
   if (DocumentObject* target = link->Referenced; chosen && target) {
     const bool skipped = VerifyWork->onlyUnverified && target->bInstance == 1;
-    // Internet services are recorded, never requested.
-    if (target->ObjectNumber == kUnhandled && !link->bVirtual && !skipped && !As<INTERNET>(target)) {
+    if (target->ObjectNumber == kUnhandled && !link->bVirtual && !skipped && IsRequested(*target)) {
       if (target->Fetch(*this, true, false)) target->ReleaseFetched();
     }
     target->ObjectNumber = kHandled;

@@ -98,7 +98,7 @@ enum class Owner { kAny, kDocument, kPage, kLink, kGateway, kImage };
 bool Owns(Owner owner, const MapObject& object) {
   switch (owner) {
     case Owner::kAny: return true;
-    case Owner::kDocument: return object.RecordClass != ObjectClass::kLink;
+    case Owner::kDocument: return ClassRecord(object.RecordClass).documentFields;
     case Owner::kPage: return object.RecordClass == ObjectClass::kPage;
     case Owner::kLink: return object.RecordClass == ObjectClass::kLink;
     case Owner::kGateway: return object.RecordClass == ObjectClass::kGateway;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <iterator>
+#include <string_view>
 
 #include "fetch/http_fetch.h"
 #include "platform/folders.h"
@@ -86,7 +87,18 @@ const OptionDefault* FindOptionDefault(int id) {
 }
 
 std::string ExpandTempDirToken(const std::string& text) {
-  return text == "%TEMPDIR%" ? PrivateTempFolder() : text;
+  static constexpr std::string_view kToken = "%TEMPDIR%";
+  size_t at = text.find(kToken);
+  if (at == std::string::npos) return text;
+  const std::string folder = PrivateTempFolder();
+  std::string out;
+  size_t from = 0;
+  for (; at != std::string::npos; at = text.find(kToken, from)) {
+    out.append(text, from, at - from).append(folder);
+    from = at + kToken.size();
+    if (from < text.size() && text[from] == '/' && !folder.empty() && folder.back() == '/') ++from;
+  }
+  return out.append(text, from, std::string::npos);
 }
 
 void EngineServices::SetStatusPrompt(const char*) {}

@@ -118,5 +118,7 @@ EngineServices& Services();
 // Installs `services` (not owned); null puts the default ones back.
 void SetEngineServices(EngineServices* services);
 
-// "%TEMPDIR%" stands for this process's private temp folder (PrivateTempFolder).
+// Every "%TEMPDIR%" in `text` stands for this process's private temp folder
+// (PrivateTempFolder, which ends with "/"; a "/" right after the token is
+// that one). A text without the token is given back as it is.
 std::string ExpandTempDirToken(const std::string& text);

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/object_classes.h"
+
 // How a row decides whether an object of its class is of its type.
 enum ObjectTypeRule : uint8_t {
   kRuleKind = 0,           // the object's kind equals value
@@ -21,7 +23,7 @@ enum ObjectTypeRule : uint8_t {
 struct ObjectTypeEntry {
   uint16_t code;        // group in the high byte, variant in the low byte
   const char* name;     // shown in dialogs
-  uint8_t objectClass;  // the kind code shifted right by 12
+  ObjectClass objectClass;  // the class of the objects it applies to
   uint8_t rule;
   uint32_t value;
   // Normal, first reached through a frame, refused by robots rules and not

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "document/record_file.h"
 #include "types/content_types.h"
 #include "url/url_table.h"
 
@@ -67,44 +66,6 @@ bool HasDotSegment(std::string_view path) {
   }
   return IsDotSegment(path);
 }
-
-// Runs the writes in order and keeps the first failure.
-class FieldWriter {
- public:
-  FieldWriter(RecordFile& file, const FieldPresent& present) : file_(file), present_(present) {}
-  void Dword(int field, uint32_t value) {
-    if (result_ == 0 && present_(field)) result_ = file_.WriteDword(value);
-  }
-  void Text(int field, const UrlText& text, StringPool* pool) {
-    if (result_ == 0 && present_(field)) result_ = text.Write(file_, pool);
-  }
-  int Result() const { return result_; }
-
- private:
-  RecordFile& file_;
-  const FieldPresent& present_;
-  int result_ = 0;
-};
-
-class FieldReader {
- public:
-  FieldReader(RecordFile& file, const FieldPresent& present) : file_(file), present_(present) {}
-  void Dword(int field, uint32_t& value) {
-    if (result_ == 0 && present_(field)) result_ = file_.ReadDword(&value);
-  }
-  void Text(int field, UrlText& text, StringPool* pool) {
-    if (result_ == 0 && present_(field)) result_ = text.Read(file_, pool);
-  }
-  void Skip(int field) {
-    if (result_ == 0 && present_(field)) result_ = SkipUrlText(file_);
-  }
-  int Result() const { return result_; }
-
- private:
-  RecordFile& file_;
-  const FieldPresent& present_;
-  int result_ = 0;
-};
 
 }  // namespace
 
@@ -229,90 +190,15 @@ const CUrl& CUrl::Effective() const {
   return *url;
 }
 
-int CUrl::Write(RecordFile& file, const FieldPresent& present) const {
-  if (!present(kFieldUrl)) return 0;
-  StringPool* pool = Pool();
-  FieldWriter out(file, present);
-  out.Dword(kFieldUrlFlags, flags_);
-  out.Dword(kFieldUrlScheme, schemeId_);
-  out.Text(kFieldUrlCanonical, canonical_, pool);
-  out.Text(kFieldUrlDirectory, directory_, pool);
-  out.Text(kFieldUrlGiven, given_, pool);
-  out.Text(kFieldUrlFile, file_, pool);
-  out.Text(kFieldUrlQuery, query_, pool);
-  out.Text(kFieldUrlUser, user_, pool);
-  out.Dword(kFieldUrlPassword, 0);  // a password is never written: no text
-  out.Text(kFieldUrlHost, host_, pool);
-  out.Text(kFieldUrlPort, port_, pool);
-  out.Text(kFieldUrlFragment, fragment_, pool);
-  return out.Result();
-}
-
-int CUrl::Read(RecordFile& file, const FieldPresent& present) {
-  if (!present(kFieldUrl)) return 0;
-  if (owner_) owner_->Remove(this);  // registered again by the reader
-  StringPool* pool = Pool();
-  FieldReader in(file, present);
-  uint32_t flags = flags_;
-  uint32_t schemeId = schemeId_;
-  in.Dword(kFieldUrlFlags, flags);
-  in.Dword(kFieldUrlScheme, schemeId);
-  in.Text(kFieldUrlCanonical, canonical_, pool);
-  in.Text(kFieldUrlDirectory, directory_, pool);
-  in.Text(kFieldUrlGiven, given_, pool);
-  in.Text(kFieldUrlFile, file_, pool);
-  in.Text(kFieldUrlQuery, query_, pool);
-  // Older files kept the fragment in the query field.
-  if (Query() && Query()[0] == '#') {
-    Keep(fragment_, std::string(Query() + 1));
-    query_.SetPooled(nullptr);
-  }
-  in.Text(kFieldUrlUser, user_, pool);
-  in.Skip(kFieldUrlPassword);  // a password in a file is not taken
-  in.Text(kFieldUrlHost, host_, pool);
-  in.Text(kFieldUrlPort, port_, pool);
-  in.Text(kFieldUrlFragment, fragment_, pool);
-  flags_ = uint16_t(flags);
-  schemeId_ = uint16_t(schemeId);
-  if (!Scheme()) Keep(scheme_, PartOf(SchemeTextOfId(schemeId)));
-  return in.Result();
-}
-
 CObjectUrl::CObjectUrl(CUrlTable* owner) : CUrl(owner) {}
 
-int CObjectUrl::Write(RecordFile& file, const FieldPresent& present) const {
-  int result = CUrl::Write(file, present);
-  if (result != 0 || !present(kFieldUrl)) return result;
-  FieldWriter out(file, present);
-  out.Dword(kFieldUrlContentKind, contentKind);
-  out.Dword(kFieldUrlStatus, status);
-  if (present(kFieldUrlMime)) {
-    if (MimeText()) {
-      out.Text(kFieldUrlMime, mime_, Pool());
-    } else {
-      UrlText filled;
-      filled.Set(nullptr, PartOf(RecordedMimeText()));
-      out.Text(kFieldUrlMime, filled, nullptr);
-    }
-  }
-  out.Dword(kFieldUrlDate, uint32_t(date));
-  out.Dword(kFieldUrlSize, size);
-  return out.Result();
+void CUrl::CompleteRecord() {
+  if (!Scheme()) Keep(scheme_, PartOf(SchemeTextOfId(schemeId_)));
 }
 
-int CObjectUrl::Read(RecordFile& file, const FieldPresent& present) {
-  int result = CUrl::Read(file, present);
-  if (result != 0 || !present(kFieldUrl)) return result;
-  FieldReader in(file, present);
-  uint32_t dateWord = uint32_t(date);
-  in.Dword(kFieldUrlContentKind, contentKind);
-  in.Dword(kFieldUrlStatus, status);
-  in.Text(kFieldUrlMime, mime_, Pool());
-  in.Dword(kFieldUrlDate, dateWord);
-  in.Dword(kFieldUrlSize, size);
-  date = int32_t(dateWord);
+void CObjectUrl::CompleteRecord() {
+  CUrl::CompleteRecord();
   if (!MimeText()) SetMimeText(MimeTextOfKind(contentKind));
-  return in.Result();
 }
 
 const char* CObjectUrl::RecordedMimeText() const {

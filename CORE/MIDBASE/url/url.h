@@ -8,43 +8,16 @@
 // it in memory only.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "model/results.h"
 #include "url/url_parts.h"
 #include "url/url_text.h"
 
 class CUrlTable;
-class RecordFile;
 struct MapObject;
-
-// Whether a field of a record is in the file: the save filter's bit for the
-// field in the record's class.
-using FieldPresent = std::function<bool(int field)>;
-
-// Field numbers of a URL record among an object's fields.
-enum UrlField : int {
-  kFieldUrl = 32,  // the URL record is present (no bytes of its own)
-  kFieldUrlFlags = 33,
-  kFieldUrlScheme = 34,
-  kFieldUrlCanonical = 35,
-  kFieldUrlDirectory = 36,
-  kFieldUrlGiven = 37,
-  kFieldUrlFile = 38,
-  kFieldUrlQuery = 39,
-  kFieldUrlContentKind = 40,
-  kFieldUrlUser = 41,
-  kFieldUrlPassword = 42,
-  kFieldUrlHost = 43,
-  kFieldUrlPort = 44,
-  kFieldUrlFragment = 45,
-  kFieldUrlStatus = 46,
-  kFieldUrlMime = 47,
-  kFieldUrlDate = 48,
-  kFieldUrlSize = 49,
-};
 
 class CUrl {
  public:
@@ -79,10 +52,9 @@ class CUrl {
   const CUrl& Effective() const;
   uint16_t EffectiveFlags() const { return Effective().Flags(); }
 
-  // The persisted fields, each only when present; texts through the owner's
-  // pool. Return 0 or the record file's negative code.
-  int Write(RecordFile& file, const FieldPresent& present) const;
-  int Read(RecordFile& file, const FieldPresent& present);
+  // Completes a URL read from a map document's URL record: one without a
+  // scheme text takes that of its scheme id.
+  void CompleteRecord();
 
   uint16_t Flags() const { return flags_; }
   uint16_t SchemeId() const { return schemeId_; }
@@ -107,7 +79,8 @@ class CUrl {
   StringPool* Pool() const;
 
  private:
-  friend class CUrlTable;  // forgets itself as owner when it goes first
+  friend class CUrlTable;         // forgets itself as owner when it goes first
+  friend struct UrlRecordFields;  // a map document's URL record (document/record_fields.cpp)
 
   UrlParts Parts() const;
   void Store(const UrlParts& parts);
@@ -130,15 +103,6 @@ class CUrl {
   std::unique_ptr<CUrl> next_;
 };
 
-// Fetch status values of an object URL besides the HTTP status codes.
-enum UrlStatus : uint32_t {
-  kUrlLocalMissing = 103,
-  kUrlLocalPresent = 104,
-  kUrlRobotsRefused = 105,
-  kUrlTempFileFailed = 106,
-  kUrlNotFetched = 111,
-};
-
 class CObjectUrl : public CUrl {
  public:
   explicit CObjectUrl(CUrlTable* owner = nullptr);
@@ -147,9 +111,9 @@ class CObjectUrl : public CUrl {
   // text from its file name and query.
   CUrl* Parse(const char* text, CUrl* base, const char* defaultFile);
 
-  // The CUrl fields, then content kind, status, MIME text, date and size.
-  int Write(RecordFile& file, const FieldPresent& present) const;
-  int Read(RecordFile& file, const FieldPresent& present);
+  // CUrl::CompleteRecord; a URL without a MIME text takes that of its
+  // content kind.
+  void CompleteRecord();
 
   const char* MimeText() const { return mime_.Get(); }
   // The MIME text a record of this URL holds: its own, or for a URL without
@@ -158,12 +122,14 @@ class CObjectUrl : public CUrl {
   const char* RecordedMimeText() const;
   void SetMimeText(const char* text);
 
-  uint32_t status = kUrlNotFetched;
+  uint32_t status = kStatusNoAnswer;  // a FetchStatus, or the HTTP status of the last fetch
   MapObject* object = nullptr;  // the map object that owns this URL
   uint32_t contentKind = 0;
   int32_t date = -1;  // last modification, calendar time; -1 unknown
   uint32_t size = 0;  // bytes; 0 unknown
 
  private:
+  friend struct UrlRecordFields;
+
   UrlText mime_;
 };

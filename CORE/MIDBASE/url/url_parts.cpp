@@ -109,15 +109,73 @@ enum State {
   kStateCount
 };
 
-// Action by token (rows) and state (columns); 0 refuses the text.
-constexpr uint8_t kActions[kTokenCount][kStateCount] = {
-    /* END      */ {1, 0, 2, 3, 3, 0, 4, 5, 6, 7, 8},
-    /* DOT      */ {9, 11, 12, 13, 13, 14, 0, 29, 10, 15, 16},
-    /* AT       */ {29, 17, 0, 17, 0, 18, 0, 29, 10, 15, 16},
-    /* HASH     */ {19, 19, 20, 29, 21, 14, 22, 23, 24, 15, 16},
-    /* SLASH    */ {25, 25, 26, 27, 27, 14, 28, 29, 29, 15, 16},
-    /* QUESTION */ {30, 30, 31, 29, 32, 14, 33, 34, 35, 15, 16},
-    /* COLON    */ {36, 0, 0, 37, 38, 14, 0, 29, 0, 15, 16},
+// The parser's actions, by number as the action table gives them.
+enum ParseAction : uint8_t {
+  kReject = 0,                 // refuses the text
+  kEndFile = 1,                // the word is the file; relative; done
+  kEndRootFile = 2,            // directory "/", the word the file; relative; done
+  kEndHost = 3,                // the pending span and word are the host; done
+  kEndPort = 4,                // the word is the port; done
+  kEndPath = 5,                // the path ends: directory and file; done
+  kEndOpaque = 6,              // the opaque part is the file; done
+  kEndFragment = 7,            // the fragment; done
+  kEndQuery = 8,               // the query; done
+  kStartRelativePath = 9,      // a relative path begins with this word and dot
+  kOpaqueGoesOn = 10,          // the opaque part takes the word and delimiter
+  kStartOpaque = 11,           // after a scheme: an opaque part; relative
+  kSlashedRelativePath = 12,   // a path after one slash; relative
+  kHostGoesOn = 13,            // the host takes the word and dot
+  kNameGoesOn = 14,            // a name before a colon takes the word and delimiter
+  kFragmentGoesOn = 15,        // the fragment takes the word and delimiter
+  kQueryGoesOn = 16,           // the query takes the word and delimiter
+  kUser = 17,                  // the pending span and word are the user
+  kPassword = 18,              // the pending span and word are the password
+  kFileThenFragment = 19,      // the word is the file; relative; a fragment follows
+  kRootFileThenFragment = 20,  // directory "/", the word the file; relative; a fragment follows
+  kHostThenFragment = 21,      // the host; a fragment follows
+  kPortThenFragment = 22,      // the port; a fragment follows
+  kPathThenFragment = 23,      // the path ends; a fragment follows
+  kOpaqueThenFragment = 24,    // the opaque part is the file; a fragment follows
+  kFirstSlash = 25,            // a slash at the start: a relative path, or one slash
+  kSecondSlash = 26,           // a second slash: an authority, or a path after one slash
+  kHostThenPath = 27,          // the host; the path begins
+  kPortThenPath = 28,          // the port; the path begins
+  kPathGoesOn = 29,            // the path takes the word and delimiter
+  kFileThenQuery = 30,         // the word is the file; relative; a query follows
+  kRootFileThenQuery = 31,     // directory "/", the word the file; relative; a query follows
+  kHostThenQuery = 32,         // the host; a query follows
+  kPortThenQuery = 33,         // the port; a query follows
+  kPathThenQuery = 34,         // the path ends; a query follows
+  kOpaqueThenQuery = 35,       // the opaque part is the file; a query follows
+  kScheme = 36,                // the word is the scheme (but "url")
+  kUserOrHost = 37,            // after two slashes, a name and a colon: user or host, not yet known
+  kHostThenPort = 38,          // the host; its port follows
+};
+
+// Action by token (rows) and state (columns S0 to S10).
+constexpr ParseAction kActions[kTokenCount][kStateCount] = {
+    // END
+    {kEndFile, kReject, kEndRootFile, kEndHost, kEndHost, kReject, kEndPort, kEndPath, kEndOpaque,
+     kEndFragment, kEndQuery},
+    // DOT
+    {kStartRelativePath, kStartOpaque, kSlashedRelativePath, kHostGoesOn, kHostGoesOn, kNameGoesOn,
+     kReject, kPathGoesOn, kOpaqueGoesOn, kFragmentGoesOn, kQueryGoesOn},
+    // AT
+    {kPathGoesOn, kUser, kReject, kUser, kReject, kPassword, kReject, kPathGoesOn, kOpaqueGoesOn,
+     kFragmentGoesOn, kQueryGoesOn},
+    // HASH
+    {kFileThenFragment, kFileThenFragment, kRootFileThenFragment, kPathGoesOn, kHostThenFragment,
+     kNameGoesOn, kPortThenFragment, kPathThenFragment, kOpaqueThenFragment, kFragmentGoesOn,
+     kQueryGoesOn},
+    // SLASH
+    {kFirstSlash, kFirstSlash, kSecondSlash, kHostThenPath, kHostThenPath, kNameGoesOn,
+     kPortThenPath, kPathGoesOn, kPathGoesOn, kFragmentGoesOn, kQueryGoesOn},
+    // QUESTION
+    {kFileThenQuery, kFileThenQuery, kRootFileThenQuery, kPathGoesOn, kHostThenQuery, kNameGoesOn,
+     kPortThenQuery, kPathThenQuery, kOpaqueThenQuery, kFragmentGoesOn, kQueryGoesOn},
+    // COLON
+    {kScheme, kReject, kReject, kUserOrHost, kHostThenPort, kNameGoesOn, kReject, kPathGoesOn,
+     kReject, kFragmentGoesOn, kQueryGoesOn},
 };
 
 struct Span {
@@ -163,7 +221,7 @@ class Parser {
   void EndPath(bool wholeEnd);
   bool HostEndsAtOneLabel(Token token);
   bool NameIsHostWithPort(Token token);
-  bool Act(int action, bool& finished);
+  bool Act(ParseAction action, bool& finished);
 
   std::string text_;
   size_t cursor_ = 0;
@@ -291,139 +349,139 @@ std::optional<UrlParts> Parser::Run() {
   return url_;
 }
 
-bool Parser::Act(int action, bool& finished) {
+bool Parser::Act(ParseAction action, bool& finished) {
   switch (action) {
-    case 0:
+    case kReject:
       return false;
-    case 1:
+    case kEndFile:
       SetIfWord(url_.file);
       url_.flags |= kUrlRelative;
       finished = true;
       break;
-    case 2:
+    case kEndRootFile:
       SetIfWord(url_.file);
       url_.directory = "/";
       url_.flags |= kUrlRelative;
       finished = true;
       break;
-    case 3:
+    case kEndHost:
       TakeWord();
       url_.host = AsciiLower(Text(pending_));
       finished = true;
       break;
-    case 4:
+    case kEndPort:
       SetIfWord(url_.port);
       finished = true;
       break;
-    case 5:
+    case kEndPath:
       EndPath(true);
       finished = true;
       break;
-    case 6:
+    case kEndOpaque:
       TakeWord();
       url_.file = Text(pending_);
       finished = true;
       break;
-    case 7:
+    case kEndFragment:
       TakeWord();
       url_.fragment = Text(pending_);
       finished = true;
       break;
-    case 8:
+    case kEndQuery:
       TakeWord();
       url_.query = Text(pending_);
       finished = true;
       break;
-    case 9:
+    case kStartRelativePath:
       TakeWordAndDelimiter();
       url_.flags |= kUrlRelative;
       state_ = kPath;
       break;
-    case 10:
+    case kOpaqueGoesOn:
       TakeWordAndDelimiter();
       state_ = kOpaque;
       break;
-    case 11:
+    case kStartOpaque:
       url_.flags |= kUrlRelative;
       TakeWordAndDelimiter();
       state_ = kOpaque;
       break;
-    case 12:
+    case kSlashedRelativePath:
       TakeSlashWordDelimiter();
       url_.flags |= kUrlRelative;
       state_ = kPath;
       break;
-    case 13:
+    case kHostGoesOn:
       TakeWordAndDelimiter();
       state_ = kHost;
       break;
-    case 14:
+    case kNameGoesOn:
       TakeWordAndDelimiter();
       state_ = kNameColon;
       break;
-    case 15:
+    case kFragmentGoesOn:
       TakeWordAndDelimiter();
       state_ = kFragment;
       break;
-    case 16:
+    case kQueryGoesOn:
       TakeWordAndDelimiter();
       state_ = kQuery;
       break;
-    case 17:
+    case kUser:
       TakeWord();
       url_.user = Text(pending_);
       pending_ = Span{};
       state_ = kHost;
       break;
-    case 18:
+    case kPassword:
       TakeWord();
       url_.password = Text(pending_);
       password_ = pending_;
       pending_ = Span{};
       state_ = kHost;
       break;
-    case 19:
-    case 30:
+    case kFileThenFragment:
+    case kFileThenQuery:
       SetIfWord(url_.file);
       pending_ = Span{};
       url_.flags |= kUrlRelative;
-      state_ = action == 19 ? kFragment : kQuery;
+      state_ = action == kFileThenFragment ? kFragment : kQuery;
       break;
-    case 20:
-    case 31:
+    case kRootFileThenFragment:
+    case kRootFileThenQuery:
       url_.directory = "/";
       SetIfWord(url_.file);
       pending_ = Span{};
       url_.flags |= kUrlRelative;
-      state_ = action == 20 ? kFragment : kQuery;
+      state_ = action == kRootFileThenFragment ? kFragment : kQuery;
       break;
-    case 21:
-    case 32:
+    case kHostThenFragment:
+    case kHostThenQuery:
       TakeWord();
       url_.host = AsciiLower(Text(pending_));
       pending_ = Span{};
-      state_ = action == 21 ? kFragment : kQuery;
+      state_ = action == kHostThenFragment ? kFragment : kQuery;
       break;
-    case 22:
-    case 33:
+    case kPortThenFragment:
+    case kPortThenQuery:
       SetIfWord(url_.port);
       pending_ = Span{};
-      state_ = action == 22 ? kFragment : kQuery;
+      state_ = action == kPortThenFragment ? kFragment : kQuery;
       break;
-    case 23:
-    case 34:
+    case kPathThenFragment:
+    case kPathThenQuery:
       EndPath(false);
       pending_ = Span{};
-      state_ = action == 23 ? kFragment : kQuery;
+      state_ = action == kPathThenFragment ? kFragment : kQuery;
       break;
-    case 24:
-    case 35:
+    case kOpaqueThenFragment:
+    case kOpaqueThenQuery:
       TakeWord();
       url_.file = Text(pending_);
       pending_ = Span{};
-      state_ = action == 24 ? kFragment : kQuery;
+      state_ = action == kOpaqueThenFragment ? kFragment : kQuery;
       break;
-    case 25:
+    case kFirstSlash:
       if (!word_.Empty()) {
         TakeWordAndDelimiter();
         url_.flags |= kUrlRelative;
@@ -432,7 +490,7 @@ bool Parser::Act(int action, bool& finished) {
         state_ = kOneSlash;
       }
       break;
-    case 26:
+    case kSecondSlash:
       if (!word_.Empty()) {
         TakeSlashWordDelimiter();
         if (url_.schemeId != kSchemeNews) url_.flags |= kUrlRelative;
@@ -441,7 +499,7 @@ bool Parser::Act(int action, bool& finished) {
         state_ = kTwoSlashes;
       }
       break;
-    case 27:
+    case kHostThenPath:
       if (!pending_.Empty() || !word_.Empty()) {
         TakeWord();
         url_.host = AsciiLower(Text(pending_));
@@ -449,16 +507,16 @@ bool Parser::Act(int action, bool& finished) {
       pending_ = Span{word_.End(), 1};
       state_ = kPath;
       break;
-    case 28:
+    case kPortThenPath:
       SetIfWord(url_.port);
       pending_ = Span{word_.End(), 1};
       state_ = kPath;
       break;
-    case 29:
+    case kPathGoesOn:
       TakeWordAndDelimiter();
       state_ = kPath;
       break;
-    case 36: {
+    case kScheme: {
       const std::string name = AsciiLower(Text(word_));
       if (name == "url") break;  // "URL:" before an address is ignored
       url_.scheme = name;
@@ -467,12 +525,12 @@ bool Parser::Act(int action, bool& finished) {
       state_ = kAfterScheme;
       break;
     }
-    case 37:
+    case kUserOrHost:
       url_.user = Text(word_);
       pending_ = Span{};
       state_ = kNameColon;
       break;
-    case 38:
+    case kHostThenPort:
       TakeWord();
       url_.host = AsciiLower(Text(pending_));
       pending_ = Span{};

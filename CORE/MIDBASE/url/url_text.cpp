@@ -7,11 +7,9 @@
 
 namespace {
 
-constexpr uint32_t kInlineText = 0x80000000u;
-
 int WriteInline(RecordFile& file, const char* text) {
   const size_t length = std::strlen(text);
-  const int result = file.WriteDword(uint32_t(kInlineText | length));
+  const int result = file.WriteDword(uint32_t(StringPool::kInlineText | length));
   return result || !length ? result : file.WriteBlock(text, length);
 }
 
@@ -31,8 +29,8 @@ int ReadWord(RecordFile& file, uint32_t& word, UrlPart& full) {
   word = 0;
   full.reset();
   int result = file.ReadDword(&word);
-  if (result || !(word & kInlineText)) return result;
-  const uint32_t length = word & ~kInlineText;
+  if (result || !(word & StringPool::kInlineText)) return result;
+  const uint32_t length = word & ~StringPool::kInlineText;
   if (length > file.BytesLeft()) return kRfShortRead;
   std::string text(length, '\0');
   result = length ? file.ReadBlock(text.data(), length) : kRfOk;

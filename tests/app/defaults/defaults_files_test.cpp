@@ -193,7 +193,9 @@ TEST_F(DefaultsFilesSave, FailedWriteIsReportedAndKeepsTheOldFile) {
       fs::rename(folder, movedFolder, ignored);
       WriteFileBytes(folder, "not a folder");
     } else {
-      SetRecordFileWriteLimitForTesting(20);  // the disk fills up after 20 bytes
+      EngineTuning diskFull;
+      diskFull.recordFileWriteLimit = 20;  // the disk fills up after 20 bytes
+      TuneEngine(diskFull);
     }
 
     MessageBoxAnswers boxes(wxID_YES);
@@ -204,7 +206,7 @@ TEST_F(DefaultsFilesSave, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(seen.back().caption, Caption());
     EXPECT_TRUE(seen.back().style & wxICON_EXCLAMATION);
 
-    SetRecordFileWriteLimitForTesting(-1);
+    UntuneEngine();
     if (fault == kFolderIsAFile) {
       fs::remove(folder, ignored);
       fs::rename(movedFolder, folder, ignored);

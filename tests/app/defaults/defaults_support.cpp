@@ -107,7 +107,7 @@ void DefaultsTest::SetUp() {
 }
 
 void DefaultsTest::TearDown() {
-  SetRecordFileWriteLimitForTesting(-1);
+  if (engineTuned_) UntuneEngine();
   gui::OnUi([this] {
     CProgramOptions& options = TheApp()->ProgramOptions();
     for (size_t i = 0; i < savedOptions_.size(); ++i) options.*kOptionFields[i] = savedOptions_[i];
@@ -115,6 +115,22 @@ void DefaultsTest::TearDown() {
     SetOption(kOptAllowLinkExpansion, kOptInt, savedExpansion_);
     return 0;
   });
+}
+
+void DefaultsTest::TuneEngine(const EngineTuning& tuning) {
+  gui::OnUi([&tuning] {
+    TheApp()->EngineRun().Restart(tuning);
+    return 0;
+  });
+  engineTuned_ = true;
+}
+
+void DefaultsTest::UntuneEngine() {
+  gui::OnUi([] {
+    TheApp()->EngineRun().Restart();
+    return 0;
+  });
+  engineTuned_ = false;
 }
 
 void DefaultsTest::SetProgramOptions(bool applyFilter, bool applyLabels, bool openFilter,

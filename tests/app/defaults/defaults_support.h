@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/defaults_files.h"
+#include "services/engine.h"
 
 // Little-endian bytes, appended field by field.
 class Bytes {
@@ -66,8 +67,13 @@ class DefaultsTest : public ::testing::Test {
   static void SetProgramOptions(bool applyFilter, bool applyLabels, bool openFilter,
                                 bool openLabels);
   static void SetDisplaySettings(int showLinksAsLinks, int allowLinkExpansion);
+  // Restarts the program's engine with `tuning` (on the UI thread); at the
+  // end of a test that leaves it tuned it is restarted with the defaults.
+  void TuneEngine(const EngineTuning& tuning);
+  void UntuneEngine();
 
  private:
+  bool engineTuned_ = false;
   std::vector<int> savedOptions_;
   int savedShowLinks_ = 0, savedExpansion_ = 0;
 };

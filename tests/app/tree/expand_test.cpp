@@ -18,7 +18,8 @@ using namespace treetest;
 // The labels the engine lists under a page, in its order.
 std::vector<std::string> EngineLabels(PAGE* page) {
   std::vector<std::string> labels;
-  if (auto list = page->ListChildren(false, false, page->site->bAllowExpansion, false)) {
+  if (auto list = page->ListChildren(
+          ListingFlags().With(Listing::kLinksAsTargets, page->site->bAllowExpansion))) {
     for (DisplayEntry* entry : *list) {
       const MapObject* shown = entry->EntryObject;
       labels.push_back(NodeLabelText(shown, entry->bShowSource));

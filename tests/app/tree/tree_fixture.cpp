@@ -301,7 +301,7 @@ PAGE* PageAt(SITE& site, const std::string& url) {
 }
 
 OwnedMap NewMapOf(const std::string& homeUrl) {
-  auto site = std::make_unique<SITE>(homeUrl.c_str(), nullptr, 0, nullptr, 0, 0, 0);
+  auto site = std::make_unique<SITE>(WebSiteStart(homeUrl.c_str()));
   OwnedMap map;
   map.server.reset(site->Server);
   map.site = std::move(site);

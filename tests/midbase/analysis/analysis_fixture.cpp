@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "test_files.h"
+
 namespace {
 
 const uint8_t kPlaceholderAddress[4] = {127, 0, 0, 1};
@@ -30,13 +32,18 @@ TestMapOwner MakeWebMap(const std::string& host, const char* homeFile, uint8_t k
   TestMapOwner map;
   const std::string address = "http://" + host + "/";
   map.site = std::make_unique<SITE>();
-  map.site->Init(kKindSite, 0, keepCopies, 0, homeFile, address.c_str(), nullptr, rootPath);
-  map.server = std::make_unique<SERVER>(kKindServer, host.c_str(), "", 0, host.c_str(),
-                                        kPlaceholderAddress, "", homeFile);
+  map.site->Init(
+      MapStart().KeepCopies(keepCopies).Named(homeFile).Noted(address.c_str()).RootPath(rootPath));
+  map.server = std::make_unique<SERVER>(SERVER::Start()
+                                            .Host(host.c_str())
+                                            .Noted("")
+                                            .Address(kPlaceholderAddress)
+                                            .Root("")
+                                            .HomeFile(homeFile));
   map.site->Server = map.server.get();
   SetSiteUrl(map, address);
-  map.home = PAGE::Create(*map.site, nullptr, nullptr, (address + homeFile).c_str(), 1, kKindPage,
-                          nullptr, "Home Page", 0, 0);
+  map.home = PAGE::Create(*map.site, NewObject(kKindPage, nullptr, 1).Noted("Home Page"), nullptr,
+                          (address + homeFile).c_str());
   map.site->HomePage = map.home;
   return map;
 }
@@ -45,13 +52,18 @@ TestMapOwner MakeLocalTreeMap(const std::string& domain, const std::string& fold
                               const char* homeFile) {
   TestMapOwner map;
   map.site = std::make_unique<SITE>();
-  map.site->Init(kKindSite, 1, 0, 0, homeFile, folder.c_str(), nullptr, nullptr);
-  map.server = std::make_unique<SERVER>(kKindServer, domain.c_str(), "", 1, domain.c_str(),
-                                        kPlaceholderAddress, folder.c_str(), homeFile);
+  map.site->Init(MapStart().Local().Named(homeFile).Noted(folder.c_str()));
+  map.server = std::make_unique<SERVER>(SERVER::Start()
+                                            .Host(domain.c_str())
+                                            .Noted("")
+                                            .Local()
+                                            .Address(kPlaceholderAddress)
+                                            .Root(folder.c_str())
+                                            .HomeFile(homeFile));
   map.site->Server = map.server.get();
   SetSiteUrl(map, "http://" + domain);
-  map.home =
-      PAGE::Create(*map.site, nullptr, nullptr, homeFile, 1, kKindPage, nullptr, "Home Page", 1, 0);
+  map.home = PAGE::Create(*map.site, NewObject(kKindPage, nullptr, 1).Noted("Home Page").Local(),
+                          nullptr, homeFile);
   map.site->HomePage = map.home;
   return map;
 }
@@ -77,21 +89,4 @@ int LinksBetween(const SITE& site, const PAGE& page, const DocumentObject* targe
     if (link->ParentPage == &page && link->Referenced == target) ++count;
   }
   return count;
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::string text;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-    std::fclose(file);
-  }
-  return text;
-}
-
-void WriteFileText(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
 }

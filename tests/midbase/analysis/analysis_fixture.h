@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/site.h"
+#include "test_files.h"
 
 struct TestMapOwner {
   std::unique_ptr<SERVER> server;
@@ -34,6 +35,3 @@ FoundLink FindLink(PAGE& page, const DocumentObject* target);
 
 // Every link of the map from `page` to `target`, in any list or none.
 int LinksBetween(const SITE& site, const PAGE& page, const DocumentObject* target);
-
-std::string ReadFileText(const std::string& path);
-void WriteFileText(const std::string& path, const std::string& text);

@@ -14,6 +14,8 @@
 #include "fetch_session.h"
 #include "http_test_server.h"
 #include "robot/robot_rules.h"
+#include "scratch_folder.h"
+#include "tunings.h"
 
 namespace fs = std::filesystem;
 
@@ -24,16 +26,9 @@ class ObjectFetch : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.Running());
     host = "127.0.0.1:" + std::to_string(server.Port());
-    scratch = fs::path(ORVALE_BINARY_DIR) / "object-fetch-test" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
+    ASSERT_FALSE(scratch.empty());
     mirror = (scratch / "mirror").string();
     Serve("/index.html", "<html>home</html>");
-  }
-  void TearDown() override {
-    SetMoveFaultForTesting(MoveFault::kNone);
-    fs::remove_all(scratch);
   }
 
   void Serve(const std::string& path, const std::string& body,
@@ -50,14 +45,17 @@ class ObjectFetch : public ::testing::Test {
   }
   // A page of the map under the home page, not analysed yet.
   PAGE* Page(const std::string& address) {
-    return PAGE::Create(*map.site, map.home, nullptr, address.c_str(), 2, kKindPage, nullptr, "", 0,
-                        0);
+    return PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                        address.c_str());
   }
   template <class T>
   T* Object(const std::string& address, uint32_t kind) {
     auto url = std::make_unique<CObjectUrl>(map.site->UrlTable.get());
     EXPECT_EQ(url->Parse(address.c_str(), map.site->ObjectURL.get(), nullptr), url.get());
-    return As<T>(map.home->AddReference(url.release(), kind, "", address.c_str(), "", 0, 0, 0));
+    PageReference reference(kind);
+    reference.text = reference.name = "";
+    reference.address = address.c_str();
+    return As<T>(map.home->AddReference(url.release(), reference));
   }
   void ObeyRobots(const std::string& body) {
     TestRoute robots;
@@ -77,7 +75,8 @@ class ObjectFetch : public ::testing::Test {
   FetchSession session;
   HttpTestServer server;
   std::string host;
-  fs::path scratch;
+  ScratchFolder scratchFolder{"object-fetch"};
+  const fs::path scratch = scratchFolder.Path();
   std::string mirror;
   TestMapOwner map;
 };
@@ -87,15 +86,15 @@ TEST_F(ObjectFetch, APageRefusedByRobotsRulesIsNotRequested) {
   ObeyRobots("User-agent: *\nDisallow: /private/\n");
   Serve("/private/p.html", "<a href=\"x.html\">x</a>");
   PAGE* page = Page(Url("/private/p.html"));
-  EXPECT_EQ(page->Analyse(true, false), 4);
-  EXPECT_EQ(page->ObjectURL->status, 105u);
+  EXPECT_EQ(page->Analyse(true, false), kAnalyseFetchFailed);
+  EXPECT_EQ(page->ObjectURL->status, kStatusRobotsRefused);
   EXPECT_EQ(page->bInstance, 1);
   EXPECT_EQ(page->bExcluded, 1);
   EXPECT_EQ(page->bDynamic, 1);
   EXPECT_EQ(RequestsFor("/private/p.html"), 0u);
 
-  ASSERT_EQ(page->Analyse(false, true), 0);  // skipping the rules
-  EXPECT_EQ(page->ObjectURL->status, 200u);
+  ASSERT_EQ(page->Analyse(false, true), kAnalysed);  // skipping the rules
+  EXPECT_EQ(page->ObjectURL->status, kStatusHttpOk);
   EXPECT_EQ(page->bExcluded, 1);  // only a checked fetch clears it
   EXPECT_EQ(RequestsFor("/private/p.html"), 1u);
 }
@@ -109,7 +108,7 @@ TEST_F(ObjectFetch, RulesApplyToTheAddressThatIsRequested) {
   PAGE* toRefused = Page(Url("/old.html"));
   toRefused->ObjectURL->AddRedirect(Url("/moved/new.html").c_str());
   EXPECT_FALSE(toRefused->Fetch(*map.site, false, false));
-  EXPECT_EQ(toRefused->ObjectURL->status, 105u);
+  EXPECT_EQ(toRefused->ObjectURL->status, kStatusRobotsRefused);
 
   PAGE* fromRefused = Page(Url("/moved/old.html"));
   fromRefused->ObjectURL->AddRedirect(Url("/fine.html").c_str());
@@ -127,7 +126,7 @@ TEST_F(ObjectFetch, AnotherSitesPathIsNotRefusedByThisSitesRules) {
   ObeyRobots("User-agent: *\nDisallow: /private/\n");
   PAGE* offSite = Page("http://127.0.0.1:" + std::to_string(other.Port()) + "/private/page.html");
   ASSERT_TRUE(offSite->Fetch(*map.site, true, false));
-  EXPECT_EQ(offSite->ObjectURL->status, 200u);
+  EXPECT_EQ(offSite->ObjectURL->status, kStatusHttpOk);
   EXPECT_EQ(other.Requests().size(), 1u);
 }
 
@@ -147,7 +146,7 @@ TEST_F(ObjectFetch, TheAnswerIsRecordedInTheUrlAndTheServerRecord) {
   GATEWAY* target = Object<GATEWAY>(Url("/old.html"), kKindGateway);
   ASSERT_TRUE(target->Fetch(*map.site, true, false));
   CObjectUrl& url = *target->ObjectURL;
-  EXPECT_EQ(url.status, 200u);
+  EXPECT_EQ(url.status, kStatusHttpOk);
   EXPECT_EQ(url.size, page.body.size());
   EXPECT_STREQ(url.MimeText(), "text/x-test");
   EXPECT_NE(url.date, -1);
@@ -191,7 +190,7 @@ TEST_F(ObjectFetch, ARedirectIsRecordedAsTheAddressThatAnswered) {
     for (int visit = 1; visit <= 2; ++visit) {
       ASSERT_TRUE(page->Fetch(*map.site, false, false)) << visit;
       page->ReleaseFetched();
-      EXPECT_EQ(page->ObjectURL->status, 200u);
+      EXPECT_EQ(page->ObjectURL->status, kStatusHttpOk);
       EXPECT_STREQ(page->ObjectURL->Effective().CanonicalText(), Url(c.answered).c_str());
     }
     EXPECT_EQ(RequestsFor(c.moves.front().first), 1u);
@@ -223,7 +222,7 @@ TEST_F(ObjectFetch, FailuresCancelsAndTimeOuts) {
   PAGE* missing = Page(Url("/missing.html"));
   EXPECT_FALSE(missing->Fetch(*map.site, false, false));
   EXPECT_EQ(missing->bInstance, 0);
-  EXPECT_EQ(missing->ObjectURL->status, 404u);
+  EXPECT_EQ(missing->ObjectURL->status, kStatusHttpNotFound);
   EXPECT_EQ(missing->LocalPath, nullptr);
 
   TestRoute slow;
@@ -240,15 +239,15 @@ TEST_F(ObjectFetch, FailuresCancelsAndTimeOuts) {
   PAGE* cancelled = Page(Url("/slow.html"));
   EXPECT_FALSE(cancelled->Fetch(*map.site, false, false));
   EXPECT_EQ(cancelled->bInstance, 1);
-  EXPECT_EQ(cancelled->ObjectURL->status, 111u);
+  EXPECT_EQ(cancelled->ObjectURL->status, kStatusNoAnswer);
   EXPECT_EQ(FetchWaitHook(), &cancel);  // the caller's busy state stays in force
   SetFetchWaitHook(nullptr);
 
-  SetWatchdogTickLimitForTesting(1);
+  session.Restart(GiveUpAfterSlices(1));
   PAGE* timedOut = Page(Url("/slow.html?again"));
   EXPECT_FALSE(timedOut->Fetch(*map.site, false, false));
   EXPECT_EQ(timedOut->bInstance, 0);  // no answer came: not found
-  EXPECT_EQ(timedOut->ObjectURL->status, 111u);
+  EXPECT_EQ(timedOut->ObjectURL->status, kStatusNoAnswer);
   EXPECT_EQ(FetchWaitHook(), nullptr);
 }
 
@@ -294,7 +293,7 @@ TEST_F(ObjectFetch, ABodyOverTheCapFindsAnImageWithoutACopy) {
   UseMap(0);
   Serve("/big.gif", std::string(5000, 'i'), "image/gif");
   Serve("/big.html", std::string(5000, 'p'));
-  SetBodyCapForTesting(1000);
+  session.Restart(BodyCapOf(1000));
   IMAGE* image = Object<IMAGE>(Url("/big.gif"), kKindImage);
   EXPECT_TRUE(image->Fetch(*map.site, false, false));
   EXPECT_EQ(image->bInstance, 1);
@@ -322,7 +321,7 @@ TEST_F(ObjectFetch, ATempCopyTakesTheExtensionOfItsKindAndGoesWhenReleased) {
     const std::string path = media->LocalPath;
     EXPECT_EQ(fs::path(path).filename().string(),
               "Z" + std::to_string(media->FetchNumber) + row.extension);
-    EXPECT_EQ(ReadFileText(path), "video");
+    EXPECT_EQ(FileText(path), "video");
     EXPECT_EQ(media->bLocal, 0);
     media->ReleaseFetched();
     EXPECT_FALSE(fs::exists(path));
@@ -350,10 +349,10 @@ TEST_F(ObjectFetch, KeptCopiesLieInAMirrorOfTheSite) {
     SCOPED_TRACE(row.path);
     map.site->bDosNames = row.dosNames ? 1 : 0;
     PAGE* page = Page(Url(row.path));
-    ASSERT_EQ(page->Analyse(false, false), 0);
+    ASSERT_EQ(page->Analyse(false, false), kAnalysed);
     EXPECT_EQ(page->bLocal, 1);
     EXPECT_EQ(page->FetchNumber, -1);
-    EXPECT_EQ(page->ObjectURL->status, 104u);
+    EXPECT_EQ(page->ObjectURL->status, kStatusLocalPresent);
     ASSERT_NE(page->LocalPath, nullptr);
     EXPECT_EQ(std::string(page->LocalPath), mirror + "/" + row.mirrored);
     EXPECT_TRUE(fs::is_regular_file(page->LocalPath));  // kept after the analysis
@@ -365,7 +364,7 @@ TEST_F(ObjectFetch, KeptCopiesLieInAMirrorOfTheSite) {
   Serve("/docs/guide.html", "guide, second edition");
   PAGE* again = As<PAGE>(FindObject(*map.site, Url("/docs/guide.html")));
   ASSERT_TRUE(again->Fetch(*map.site, false, false));
-  EXPECT_EQ(ReadFileText(mirror + "/docs/guide.html"), "guide, second edition");
+  EXPECT_EQ(FileText(mirror + "/docs/guide.html"), "guide, second edition");
   again->ReleaseFetched();
   EXPECT_TRUE(fs::exists(mirror + "/docs/guide.html"));
 }
@@ -410,7 +409,7 @@ TEST_F(ObjectFetch, HostileMirrorNamesStayUnderTheRoot) {
           fs::weakly_canonical(path).string().rfind(fs::weakly_canonical(mirror).string() + "/", 0),
           0u);
     }
-    EXPECT_EQ(ReadFileText(path), "hostile");
+    EXPECT_EQ(FileText(path), "hostile");
     page->ReleaseFetched();
     // Nothing was written beside the root.
     std::vector<std::string> beside;
@@ -423,20 +422,20 @@ TEST_F(ObjectFetch, HostileMirrorNamesStayUnderTheRoot) {
 TEST_F(ObjectFetch, AFailedMoveKeepsTheDocument) {
   UseMap(1);
   Serve("/kept.html", "<html><title>Kept</title></html>");
-  SetMoveFaultForTesting(MoveFault::kCopyFails);
+  session.Restart(WithMoveFault(MoveFault::kCopyFails));
   PAGE* page = Page(Url("/kept.html"));
-  ASSERT_EQ(page->Analyse(false, false), 0);
+  ASSERT_EQ(page->Analyse(false, false), kAnalysed);
   EXPECT_STREQ(page->Title, "Kept");  // read from the temp copy
   EXPECT_EQ(page->bLocal, 0);
   EXPECT_EQ(page->bInstance, 1);
   EXPECT_FALSE(fs::exists(mirror + "/kept.html"));
   EXPECT_TRUE(FetchSession::TempFileNames().empty());  // released after the analysis
 
-  SetMoveFaultForTesting(MoveFault::kAcrossFileSystems);
+  session.Restart(WithMoveFault(MoveFault::kAcrossFileSystems));
   PAGE* copied = Page(Url("/index.html"));
   ASSERT_TRUE(copied->Fetch(*map.site, false, false));
   EXPECT_EQ(copied->bLocal, 1);
-  EXPECT_EQ(ReadFileText(mirror + "/index.html"), "<html>home</html>");
+  EXPECT_EQ(FileText(mirror + "/index.html"), "<html>home</html>");
   EXPECT_TRUE(FetchSession::TempFileNames().empty());
 }
 
@@ -458,7 +457,7 @@ TEST_F(ObjectFetch, AFetchedPageThatCannotBeReadIsStillReleased) {
   } vanishing;
   SetEngineServices(&vanishing);
   PAGE* page = Page(Url("/index.html"));
-  EXPECT_EQ(page->Analyse(false, false), 6);
+  EXPECT_EQ(page->Analyse(false, false), kAnalyseCannotOpen);
   SetEngineServices(&session.services);
   EXPECT_EQ(page->bInstance, 0);
   EXPECT_EQ(page->bDynamic, 0);
@@ -485,7 +484,7 @@ TEST_F(ObjectFetch, AFileAtTheTempNameAfterTheMoveIsKept) {
   WriteFileText(tempName, "someone else's");
   page->ReleaseFetched();
   EXPECT_FALSE(fs::exists(copy));
-  EXPECT_EQ(ReadFileText(tempName), "someone else's");
+  EXPECT_EQ(FileText(tempName), "someone else's");
   fs::remove(tempName);
 
   // A mirror in the cache folder itself: the kept copy of "/Z<number>" is
@@ -502,7 +501,7 @@ TEST_F(ObjectFetch, AFileAtTheTempNameAfterTheMoveIsKept) {
   EXPECT_EQ(mirrored->FetchNumber, -1);
   ASSERT_NE(mirrored->LocalPath, nullptr);
   EXPECT_EQ(std::string(mirrored->LocalPath), kept);
-  EXPECT_EQ(ReadFileText(kept), "kept");
+  EXPECT_EQ(FileText(kept), "kept");
   mirrored->ReleaseFetched();
   EXPECT_TRUE(fs::exists(kept));
   fs::remove(kept);

@@ -11,41 +11,22 @@
 #include <iterator>
 #include <string>
 
+#include "scratch_folder.h"
+#include "test_files.h"
+#include "tunings.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-  std::string text;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-    std::fclose(file);
-  }
-  return text;
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 // A fresh folder for one test, removed afterwards.
 class LocalCopy : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch_ = fs::path(ORVALE_BINARY_DIR) / "local-copy-test" / info->name();
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
-  }
-  void TearDown() override {
-    SetMoveFaultForTesting(MoveFault::kNone);
-    fs::remove_all(scratch_);
-  }
+  void SetUp() override { ASSERT_FALSE(scratch_.empty()); }
   // A document as the fetch leaves it.
   std::string Delivered(const std::string& text = "<html>document</html>") {
     const fs::path path = scratch_ / ("Z" + std::to_string(++delivered_));
-    WriteText(path, text);
+    WriteFileText(path, text);
     return path.string();
   }
   // Names in `folder`, to see that nothing is left behind.
@@ -54,7 +35,8 @@ class LocalCopy : public ::testing::Test {
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
   }
 
-  fs::path scratch_;
+  ScratchFolder scratchFolder_{"local-copy"};
+  const fs::path scratch_ = scratchFolder_.Path();
   int delivered_ = 0;
 };
 
@@ -122,7 +104,7 @@ TEST_F(LocalCopy, MakeDirectoriesMakesEachFolderOnce) {
 }
 
 TEST_F(LocalCopy, MakeDirectoriesFailsWhenAFileIsInTheWay) {
-  WriteText(scratch_ / "plain", "x");
+  WriteFileText(scratch_ / "plain", "x");
   std::string path = (scratch_ / "plain/sub/file.txt").string();
   EXPECT_EQ(MakeDirectories(path), 0);
   std::string direct = (scratch_ / "plain/file.txt").string();
@@ -134,11 +116,11 @@ TEST_F(LocalCopy, MoveIntoTreeMakesTheFoldersAndReplacesAnEarlierCopy) {
   const std::string first = Delivered("first");
   ASSERT_TRUE(MoveIntoTree(first, root.string(), "docs/guide.html"));
   EXPECT_FALSE(fs::exists(first));
-  EXPECT_EQ(ReadText(root / "docs/guide.html"), "first");
+  EXPECT_EQ(FileText(root / "docs/guide.html"), "first");
 
   const std::string second = Delivered("second");
   ASSERT_TRUE(MoveIntoTree(second, root.string(), "docs/guide.html"));
-  EXPECT_EQ(ReadText(root / "docs/guide.html"), "second");
+  EXPECT_EQ(FileText(root / "docs/guide.html"), "second");
   EXPECT_EQ(EntryCount(root / "docs"), 1u);
 }
 
@@ -147,31 +129,31 @@ TEST_F(LocalCopy, MoveIntoTreeNeverFollowsALinkBelowTheRoot) {
   const fs::path outside = scratch_ / "outside";
   fs::create_directories(root);
   fs::create_directories(outside);
-  WriteText(outside / "victim.html", "keep me");
+  WriteFileText(outside / "victim.html", "keep me");
   fs::create_directory_symlink(outside, root / "docs");
   fs::create_symlink(outside / "victim.html", root / "page.html");
 
   const std::string viaFolder = Delivered("via folder");
   EXPECT_FALSE(MoveIntoTree(viaFolder, root.string(), "docs/victim.html"));
-  EXPECT_EQ(ReadText(viaFolder), "via folder");  // kept where it was
-  EXPECT_EQ(ReadText(outside / "victim.html"), "keep me");
+  EXPECT_EQ(FileText(viaFolder), "via folder");  // kept where it was
+  EXPECT_EQ(FileText(outside / "victim.html"), "keep me");
 
   const std::string overLink = Delivered("over link");
   EXPECT_TRUE(MoveIntoTree(overLink, root.string(), "page.html"));
   EXPECT_FALSE(fs::is_symlink(root / "page.html"));  // the link itself was replaced
-  EXPECT_EQ(ReadText(root / "page.html"), "over link");
-  EXPECT_EQ(ReadText(outside / "victim.html"), "keep me");
+  EXPECT_EQ(FileText(root / "page.html"), "over link");
+  EXPECT_EQ(FileText(outside / "victim.html"), "keep me");
   EXPECT_EQ(EntryCount(outside), 1u);
 }
 
 TEST_F(LocalCopy, AFolderAtTheNameIsNeverReplaced) {
   const fs::path root = scratch_ / "mirror";
   fs::create_directories(root / "docs/index.HTM");
-  WriteText(root / "docs/index.HTM/inner", "inside");
+  WriteFileText(root / "docs/index.HTM/inner", "inside");
   const std::string document = Delivered();
   EXPECT_FALSE(MoveIntoTree(document, root.string(), "docs/index.HTM"));
   EXPECT_TRUE(fs::exists(document));
-  EXPECT_EQ(ReadText(root / "docs/index.HTM/inner"), "inside");
+  EXPECT_EQ(FileText(root / "docs/index.HTM/inner"), "inside");
 }
 
 TEST_F(LocalCopy, RefusedNamesStayWhereTheyWere) {
@@ -191,12 +173,12 @@ TEST_F(LocalCopy, AMoveAcrossFileSystemsCopiesAndRemovesTheOriginal) {
   const fs::path shm = "/dev/shm";
   if (!fs::is_directory(shm)) GTEST_SKIP() << "no second file system";
   const fs::path source = shm / ("orvale-move-test-" + std::to_string(::getpid()));
-  WriteText(source, "across");
+  WriteFileText(source, "across");
   ::chmod(source.c_str(), 0600);
   const fs::path root = scratch_ / "mirror";
   ASSERT_TRUE(MoveIntoTree(source.string(), root.string(), "a/b.html"));
   EXPECT_FALSE(fs::exists(source));
-  EXPECT_EQ(ReadText(root / "a/b.html"), "across");
+  EXPECT_EQ(FileText(root / "a/b.html"), "across");
   EXPECT_EQ(fs::status(root / "a/b.html").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(EntryCount(root / "a"), 1u);
@@ -204,28 +186,28 @@ TEST_F(LocalCopy, AMoveAcrossFileSystemsCopiesAndRemovesTheOriginal) {
 
 TEST_F(LocalCopy, AFailedCopyKeepsTheDocument) {
   const fs::path root = scratch_ / "mirror";
-  SetMoveFaultForTesting(MoveFault::kAcrossFileSystems);
+  Engine engine(WithMoveFault(MoveFault::kAcrossFileSystems));
   const std::string copied = Delivered("copied");
   ASSERT_TRUE(MoveIntoTree(copied, root.string(), "a.html"));
-  EXPECT_EQ(ReadText(root / "a.html"), "copied");
+  EXPECT_EQ(FileText(root / "a.html"), "copied");
   EXPECT_FALSE(fs::exists(copied));
 
-  SetMoveFaultForTesting(MoveFault::kCopyFails);
+  engine.Restart(WithMoveFault(MoveFault::kCopyFails));
   const std::string kept = Delivered("kept");
   EXPECT_FALSE(MoveIntoTree(kept, root.string(), "a.html"));
-  EXPECT_EQ(ReadText(kept), "kept");
-  EXPECT_EQ(ReadText(root / "a.html"), "copied");
+  EXPECT_EQ(FileText(kept), "kept");
+  EXPECT_EQ(FileText(root / "a.html"), "copied");
   EXPECT_EQ(EntryCount(root), 1u);  // no half-written copy left
 
   EXPECT_FALSE(MoveFile(kept, kept + ".HTM"));
-  EXPECT_EQ(ReadText(kept), "kept");
+  EXPECT_EQ(FileText(kept), "kept");
 }
 
 TEST_F(LocalCopy, MoveFileRenamesWithinItsFolder) {
   const std::string document = Delivered("page");
   ASSERT_TRUE(MoveFile(document, document + ".HTM"));
   EXPECT_FALSE(fs::exists(document));
-  EXPECT_EQ(ReadText(document + ".HTM"), "page");
+  EXPECT_EQ(FileText(document + ".HTM"), "page");
   EXPECT_FALSE(MoveFile(document + ".HTM", (scratch_ / "missing/x").string()));
   EXPECT_TRUE(fs::exists(document + ".HTM"));
 }

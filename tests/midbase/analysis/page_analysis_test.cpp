@@ -10,6 +10,7 @@
 #include "analysis_fixture.h"
 #include "fetch_session.h"
 #include "http_test_server.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -142,7 +143,7 @@ void CheckReferences(SITE& site, PAGE& page, const std::vector<Expected>& rows) 
 
 TEST_F(FixtureSite, HomePageReferencesBecomeObjectsAndLinks) {
   PAGE& home = *map.home;
-  ASSERT_EQ(home.Analyse(true, false), 0);
+  ASSERT_EQ(home.Analyse(true, false), kAnalysed);
   SITE& site = *map.site;
 
   EXPECT_EQ(home.bDynamic, 0);
@@ -264,15 +265,15 @@ TEST_F(FixtureSite, HomePageReferencesBecomeObjectsAndLinks) {
 }
 
 TEST_F(FixtureSite, LinksBetweenKnownPagesTakeTheirKindFromTheLevels) {
-  ASSERT_EQ(map.home->Analyse(false, false), 0);
+  ASSERT_EQ(map.home->Analyse(false, false), kAnalysed);
   PAGE* b = Page("/sub/b.html");
   PAGE* a = Page("/a.html");
   ASSERT_TRUE(a && b);
-  ASSERT_EQ(b->Analyse(false, false), 0);
+  ASSERT_EQ(b->Analyse(false, false), kAnalysed);
   PAGE* c = Page("/sub/c.html");
   ASSERT_NE(c, nullptr);
-  ASSERT_EQ(a->Analyse(false, false), 0);
-  ASSERT_EQ(c->Analyse(false, false), 0);
+  ASSERT_EQ(a->Analyse(false, false), kAnalysed);
+  ASSERT_EQ(c->Analyse(false, false), kAnalysed);
   SITE& site = *map.site;
 
   CheckReferences(site, *b,
@@ -301,12 +302,12 @@ TEST_F(FixtureSite, LinksBetweenKnownPagesTakeTheirKindFromTheLevels) {
 }
 
 TEST_F(FixtureSite, FramesAndBaseAddresses) {
-  ASSERT_EQ(map.home->Analyse(false, false), 0);
+  ASSERT_EQ(map.home->Analyse(false, false), kAnalysed);
   PAGE* frames = Page("/frames.html");
   PAGE* based = Page("/based/page.html");
   ASSERT_TRUE(frames && based);
-  ASSERT_EQ(frames->Analyse(false, false), 0);
-  ASSERT_EQ(based->Analyse(false, false), 0);
+  ASSERT_EQ(frames->Analyse(false, false), kAnalysed);
+  ASSERT_EQ(based->Analyse(false, false), kAnalysed);
 
   CheckReferences(*map.site, *frames,
                   {
@@ -327,10 +328,10 @@ TEST_F(FixtureSite, FramesAndBaseAddresses) {
 }
 
 TEST_F(FixtureSite, AnAnalysedPageIsNotReadAgainButStillQueuesItsChildren) {
-  ASSERT_EQ(map.home->Analyse(false, false), 0);
+  ASSERT_EQ(map.home->Analyse(false, false), kAnalysed);
   EXPECT_EQ(map.site->VisitQueue.count, 0u);
   const uint32_t links = map.site->Links.count;
-  ASSERT_EQ(map.home->Analyse(true, false), 0);
+  ASSERT_EQ(map.home->Analyse(true, false), kAnalysed);
   EXPECT_EQ(map.site->Links.count, links);
   EXPECT_GT(map.site->VisitQueue.count, 0u);
   EXPECT_EQ(server.Requests().size(), 1u);
@@ -342,22 +343,22 @@ TEST_F(FixtureSite, AMovedPageResolvesAgainstTheAddressThatAnswered) {
   TestRoute moved;
   moved.redirectTo = "sub/b.html";
   server.Route("/old.html", moved);
-  PAGE* page = PAGE::Create(*map.site, map.home, nullptr, Url("/old.html").c_str(), 2, kKindPage,
-                            nullptr, "", 0, 0);
-  ASSERT_EQ(page->Analyse(false, false), 0);
+  PAGE* page = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                            Url("/old.html").c_str());
+  ASSERT_EQ(page->Analyse(false, false), kAnalysed);
   EXPECT_NE(FindObject(*map.site, Url("/sub/c.html")), nullptr);
   EXPECT_NE(FindObject(*map.site, Url("/a.html")), nullptr);
 }
 
 TEST_F(FixtureSite, AFailedFetchLeavesThePageToBeTriedAgain) {
-  PAGE* missing = PAGE::Create(*map.site, map.home, nullptr, Url("/missing.html").c_str(), 2,
-                               kKindPage, nullptr, "", 0, 0);
-  EXPECT_EQ(missing->Analyse(true, false), 4);
+  PAGE* missing = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                               Url("/missing.html").c_str());
+  EXPECT_EQ(missing->Analyse(true, false), kAnalyseFetchFailed);
   EXPECT_EQ(missing->bDynamic, 1);
   EXPECT_EQ(missing->bInstance, 0);
-  EXPECT_EQ(missing->ObjectURL->status, 404u);
+  EXPECT_EQ(missing->ObjectURL->status, kStatusHttpNotFound);
   Serve("/missing.html", "<html><title>Back</title></html>");
-  EXPECT_EQ(missing->Analyse(false, false), 0);
+  EXPECT_EQ(missing->Analyse(false, false), kAnalysed);
   EXPECT_STREQ(missing->Title, "Back");
 }
 
@@ -365,11 +366,11 @@ TEST_F(FixtureSite, AFragmentOfAnotherObjectKeepsItsRecord) {
   Serve("/frag.html",
         "<a href=\"a.html#part\">Part</a><a href=\"a.html\">A</a><a href=\"#x\">X</a>"
         "<a href=\"frag.html#y\">Y</a>");
-  PAGE* a = PAGE::Create(*map.site, map.home, nullptr, Url("/a.html").c_str(), 2, kKindPage,
-                         nullptr, "", 0, 0);
-  PAGE* frag = PAGE::Create(*map.site, map.home, nullptr, Url("/frag.html").c_str(), 2, kKindPage,
-                            nullptr, "", 0, 0);
-  ASSERT_EQ(frag->Analyse(false, false), 0);
+  PAGE* a = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                         Url("/a.html").c_str());
+  PAGE* frag = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted(""), nullptr,
+                            Url("/frag.html").c_str());
+  ASSERT_EQ(frag->Analyse(false, false), kAnalysed);
   ASSERT_NE(a->ObjectURL, nullptr);
   EXPECT_EQ(FindObject(*map.site, Url("/a.html")), a);
   const FoundLink toA = FindLink(*frag, a);
@@ -384,10 +385,7 @@ class LocalTree : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Running());
-    folder = (fs::path(ORVALE_BINARY_DIR) / "local-tree-test" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())
-                 .string();
-    fs::remove_all(folder);
+    ASSERT_FALSE(folder.empty());
     fs::create_directories(folder + "/docs");
     fs::create_directories(folder + "/cgi-bin");
     remote = "http://127.0.0.1:" + std::to_string(server.Port()) + "/remote.html";
@@ -405,7 +403,6 @@ class LocalTree : public ::testing::Test {
     server.Route("/remote.html", page);
     map = MakeLocalTreeMap("local.example", folder, "index.htm");
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   DocumentObject* Object(const std::string& path) {
     return FindObject(*map.site, "http://local.example" + path);
@@ -413,15 +410,16 @@ class LocalTree : public ::testing::Test {
 
   FetchSession session;
   HttpTestServer server;
-  std::string folder;
+  ScratchFolder scratch{"local-tree"};
+  const std::string folder = scratch.Path();
   std::string remote;
   TestMapOwner map;
 };
 
 TEST_F(LocalTree, PagesAndImagesComeFromTheDisk) {
   PAGE& home = *map.home;
-  ASSERT_EQ(home.Analyse(false, false), 0);
-  EXPECT_EQ(home.ObjectURL->status, 104u);
+  ASSERT_EQ(home.Analyse(false, false), kAnalysed);
+  EXPECT_EQ(home.ObjectURL->status, kStatusLocalPresent);
   EXPECT_STREQ(home.Title, "Local");
   const uint32_t size = static_cast<uint32_t>(fs::file_size(folder + "/index.htm"));
   EXPECT_EQ(home.PageSize, size);
@@ -436,14 +434,14 @@ TEST_F(LocalTree, PagesAndImagesComeFromTheDisk) {
   PAGE* page = As<PAGE>(Object("/page.htm"));
   ASSERT_TRUE(docsFolder && docsIndex && page);
   EXPECT_EQ(docsFolder->bLocal, 1);
-  EXPECT_EQ(docsFolder->Analyse(false, false), 6);  // a folder is not a page
+  EXPECT_EQ(docsFolder->Analyse(false, false), kAnalyseCannotOpen);  // a folder is not a page
   EXPECT_EQ(docsFolder->bInstance, 0);
   EXPECT_EQ(docsFolder->bDynamic, 0);
-  EXPECT_EQ(docsFolder->ObjectURL->status, 103u);
-  EXPECT_EQ(docsIndex->Analyse(false, false), 0);
+  EXPECT_EQ(docsFolder->ObjectURL->status, kStatusLocalMissing);
+  EXPECT_EQ(docsIndex->Analyse(false, false), kAnalysed);
   EXPECT_STREQ(docsIndex->Title, "Docs");
 
-  ASSERT_EQ(page->Analyse(false, false), 0);
+  ASSERT_EQ(page->Analyse(false, false), kAnalysed);
   EXPECT_EQ(page->TotalSize, kUnknownSize);  // gone.gif is missing
   IMAGE* gone = As<IMAGE>(Object("/gone.gif"));
   ASSERT_NE(gone, nullptr);
@@ -456,7 +454,7 @@ TEST_F(LocalTree, PagesAndImagesComeFromTheDisk) {
   ASSERT_TRUE(image->Fetch(*map.site, false, false));
   EXPECT_EQ(image->ObjectURL->size, 200u);
   EXPECT_FALSE(gone->Fetch(*map.site, true, false));
-  EXPECT_EQ(gone->ObjectURL->status, 103u);
+  EXPECT_EQ(gone->ObjectURL->status, kStatusLocalMissing);
   image->ReleaseFetched();
   EXPECT_TRUE(fs::exists(folder + "/i200.gif"));
   EXPECT_TRUE(server.Requests().empty());
@@ -465,7 +463,7 @@ TEST_F(LocalTree, PagesAndImagesComeFromTheDisk) {
   PAGE* other = As<PAGE>(FindObject(*map.site, remote));
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->bLocal, 0);
-  ASSERT_EQ(other->Analyse(false, false), 0);
+  ASSERT_EQ(other->Analyse(false, false), kAnalysed);
   EXPECT_STREQ(other->Title, "Remote");
   EXPECT_EQ(server.Requests().size(), 1u);
 }
@@ -478,9 +476,9 @@ TEST_F(LocalTree, FilesWithBlanksAndOtherBytesInTheirNamesAreFound) {
   WriteFileText(folder + "/links.htm",
                 "<a href=\"a b.htm\">1</a><a href=\"a%20b.htm\">2</a>"
                 "<a href=\"caf\xc3\xa9.htm\">3</a><a href=\"caf%C3%A9.htm\">4</a>");
-  PAGE* links = PAGE::Create(*map.site, map.home, nullptr, "links.htm", 2, kKindPage, nullptr, "",
-                             1, 0);
-  ASSERT_EQ(links->Analyse(false, false), 0);
+  PAGE* links = PAGE::Create(*map.site, NewObject(kKindPage, map.home, 2).Noted("").Local(),
+                             nullptr, "links.htm");
+  ASSERT_EQ(links->Analyse(false, false), kAnalysed);
   const struct {
     const char* path;
     const char* title;
@@ -490,8 +488,8 @@ TEST_F(LocalTree, FilesWithBlanksAndOtherBytesInTheirNamesAreFound) {
     PAGE* page = As<PAGE>(Object(row.path));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(FindLink(*links, page).link->NumRefs, 2);
-    ASSERT_EQ(page->Analyse(false, false), 0);
-    EXPECT_EQ(page->ObjectURL->status, 104u);
+    ASSERT_EQ(page->Analyse(false, false), kAnalysed);
+    EXPECT_EQ(page->ObjectURL->status, kStatusLocalPresent);
     EXPECT_STREQ(page->Title, row.title);
   }
   EXPECT_EQ(map.site->Pages.count, 4u);  // home, links and the two

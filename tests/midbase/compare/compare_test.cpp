@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "model/site.h"
 #include "map_builder.h"
+#include "model/site.h"
+#include "progress_recorder.h"
 
 namespace {
 
@@ -51,29 +52,6 @@ SiteObjects BuildSite(MapBuilder& map) {
   return o;
 }
 
-struct Call {
-  int state;
-  uint32_t done;
-  uint32_t total;
-};
-
-// Records the callback's calls and answers by the done count.
-struct Progress {
-  std::vector<Call> calls;
-  std::function<int(uint32_t done)> answer = [](uint32_t) { return 2; };
-  SITE* target = nullptr;
-  bool workRecordWhileRunning = true;
-
-  static int Callback(void* context, int state, uint32_t done, uint32_t total) {
-    auto* self = static_cast<Progress*>(context);
-    self->calls.push_back({state, done, total});
-    if (state == 1 && self->target && !self->target->CompareWork) {
-      self->workRecordWhileRunning = false;
-    }
-    return self->answer(done);
-  }
-};
-
 template <class T>
 std::vector<MapObject*> Objects(const lst_List<lst_Node<T>>& list) {
   std::vector<MapObject*> objects;
@@ -88,10 +66,15 @@ class CompareTest : public ::testing::Test {
   // Compares target with source, reporting into the lists (the changed
   // list only when asked).
   int Run(bool update, bool withChangedList = true) {
-    progress.target = target.site.get();
-    return target.site->Compare(*source.site, update, update, &newList,
-                                 withChangedList ? &changedList : nullptr, &orphans,
-                                 &Progress::Callback, &progress);
+    progress.observe = [this](const ProgressCall& call) {
+      if (call.state == kProgressWorking && !target.site->CompareWork) {
+        workRecordWhileRunning = false;
+      }
+    };
+    return target.site->Compare(*source.site,
+                                CompareOptions().Updating(update).Lists(
+                                    &newList, withChangedList ? &changedList : nullptr, &orphans),
+                                &ProgressRecorder::Callback, &progress);
   }
 
   MapBuilder target;
@@ -101,11 +84,12 @@ class CompareTest : public ::testing::Test {
   ObjectList newList;
   ObjectList changedList;
   ObjectList orphans;
-  Progress progress;
+  ProgressRecorder progress;
+  bool workRecordWhileRunning = true;  // the work record was there at each working call
 };
 
 TEST_F(CompareTest, IdenticalMapsGiveNothingAndMatchingNumbers) {
-  EXPECT_EQ(Run(false), 0);
+  EXPECT_EQ(Run(false), kMapOk);
   EXPECT_EQ(newList.count, 0u);
   EXPECT_EQ(changedList.count, 0u);
   EXPECT_EQ(orphans.count, 0u);
@@ -122,19 +106,19 @@ TEST_F(CompareTest, IdenticalMapsGiveNothingAndMatchingNumbers) {
     ++number;
   }
   for (LINK* link : source.site->Links) EXPECT_EQ(link->ObjectNumber, -1);
-  EXPECT_TRUE(progress.workRecordWhileRunning);
+  EXPECT_TRUE(workRecordWhileRunning);
   EXPECT_EQ(target.site->CompareWork, nullptr);
 }
 
 TEST_F(CompareTest, CallbackCountsEachObjectThenOneCallThenTheFinalOne) {
-  EXPECT_EQ(Run(false), 0);
+  EXPECT_EQ(Run(false), kMapOk);
   ASSERT_EQ(progress.calls.size(), 10u);  // 8 objects, the empty step, the final call
   for (uint32_t i = 0; i < 9; ++i) {
-    EXPECT_EQ(progress.calls[i].state, 1);
+    EXPECT_EQ(progress.calls[i].state, kProgressWorking);
     EXPECT_EQ(progress.calls[i].done, i);
     EXPECT_EQ(progress.calls[i].total, 8u);
   }
-  EXPECT_EQ(progress.calls[9].state, 0);
+  EXPECT_EQ(progress.calls[9].state, kProgressFinished);
   EXPECT_EQ(progress.calls[9].done, 9u);
 }
 
@@ -147,7 +131,7 @@ TEST_F(CompareTest, ObjectsOfOneSideAreNewOrOrphanedInClassOrder) {
   // The same URL in another class is no counterpart.
   MEDIA* mediaAsImage = source.Media("/new.gif", s.home);
 
-  EXPECT_EQ(Run(false), 0);
+  EXPECT_EQ(Run(false), kMapOk);
   EXPECT_THAT(Objects(newList), ElementsAre(extra, newImage));
   EXPECT_THAT(Objects(orphans), ElementsAre(oldPage, oldMedia, mediaAsImage, oldGateway));
   EXPECT_EQ(oldPage->ObjectNumber, -1);
@@ -158,9 +142,9 @@ TEST_F(CompareTest, ObjectsOfOneSideAreNewOrOrphanedInClassOrder) {
 TEST_F(CompareTest, FirstSourceObjectOfAnAddressIsTheCounterpart) {
   auto url = std::make_unique<CObjectUrl>();
   url->Parse("/a.html", source.site->ObjectURL.get(), nullptr);
-  PAGE* duplicate =
-      PAGE::Create(*source.site, s.home, std::move(url), nullptr, 2, kKindPage, "", "", 0, 0);
-  EXPECT_EQ(Run(false), 0);
+  PAGE* duplicate = PAGE::Create(*source.site, NewObject(kKindPage, s.home, 2).Named("").Noted(""),
+                                 std::move(url));
+  EXPECT_EQ(Run(false), kMapOk);
   EXPECT_EQ(s.a->bMatched, 1);
   EXPECT_THAT(Objects(orphans), ElementsAre(duplicate));
 }
@@ -180,7 +164,7 @@ class CompareDifferenceTest : public CompareTest,
 
 TEST_P(CompareDifferenceTest, ChangedOrNot) {
   MapObject* object = GetParam().make(s, source);
-  EXPECT_EQ(Run(false), 0);
+  EXPECT_EQ(Run(false), kMapOk);
   // The target object of the same number.
   MapObject* counterpart = nullptr;
   for (PAGE* p : target.site->Pages) {
@@ -289,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, CompareDifferenceTest, ::testing::ValuesIn(kDif
 TEST_F(CompareTest, WithoutChangedListNothingIsChangedButUpdateStillCopies) {
   s.a->PageSize = 10;
   s.a->Name = source.site->Pool.Intern("Section A");
-  EXPECT_EQ(Run(true, false), 0);
+  EXPECT_EQ(Run(true, false), kMapOk);
   EXPECT_EQ(t.a->bChanged, 0);
   EXPECT_STREQ(t.a->Name, "Section A");
 }
@@ -305,7 +289,7 @@ TEST_F(CompareTest, UpdateCopiesAnnotationsIntoTheTargetPool) {
   t.image->Owner = target.site->Pool.Intern("someone else");
   target.site->bModified = 0;
 
-  EXPECT_EQ(Run(true), 0);
+  EXPECT_EQ(Run(true), kMapOk);
   EXPECT_STREQ(t.image->Name, "Logo");
   EXPECT_STREQ(t.image->PublicNotes, "public");
   EXPECT_STREQ(t.image->Owner, "Jo");
@@ -327,7 +311,7 @@ TEST_F(CompareTest, ANameThatWasTheOldTitleFollowsTheNewTitle) {
   s.b->Name = pool.Intern("Chosen name");
   t.a->Title = target.site->Pool.Intern("New title");
   t.b->Title = target.site->Pool.Intern("New title");
-  EXPECT_EQ(Run(true), 0);
+  EXPECT_EQ(Run(true), kMapOk);
   EXPECT_STREQ(t.a->Name, "New title");
   EXPECT_STREQ(t.b->Name, "Chosen name");
 }
@@ -336,7 +320,7 @@ TEST_F(CompareTest, UpdateStampsThePrivateNotes) {
   s.a->PrivateNotes = source.site->Pool.Intern("abc");
   s.b->PrivateNotes = source.site->Pool.Intern("");
   t.c->PrivateNotes = target.site->Pool.Intern("dropped");
-  EXPECT_EQ(Run(true), 0);
+  EXPECT_EQ(Run(true), kMapOk);
   const char* stamp = "Object Updated - [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
                       "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}";
   EXPECT_THAT(t.a->PrivateNotes, MatchesRegex(std::string("abc\r\n") + stamp));
@@ -347,7 +331,7 @@ TEST_F(CompareTest, UpdateStampsThePrivateNotes) {
 TEST_F(CompareTest, CompareOnlyLeavesTheTargetAsItWas) {
   s.a->Name = source.site->Pool.Intern("Section A");
   target.site->bModified = 0;
-  EXPECT_EQ(Run(false), 0);
+  EXPECT_EQ(Run(false), kMapOk);
   EXPECT_EQ(t.a->Name, target.site->Pool.Intern(""));
   EXPECT_EQ(t.a->PrivateNotes, nullptr);
   EXPECT_EQ(target.site->bModified, 0);
@@ -359,9 +343,11 @@ TEST_F(CompareTest, StopKeepsWhatWasFoundAndLeavesOrphansUntouched) {
   s.a->PageSize = 1;
   source.Child("/gone.html", s.home);
   target.site->bModified = 0;
-  progress.answer = [](uint32_t done) { return done == 3 ? 3 : 2; };
+  progress.answer = [](const ProgressCall& call) {
+    return call.done == 3 ? kProgressStop : kProgressGoOn;
+  };
 
-  EXPECT_EQ(Run(true), 4);
+  EXPECT_EQ(Run(true), kMapStopped);
   EXPECT_THAT(Objects(changedList), ElementsAre(t.a));
   EXPECT_EQ(newList.count, 0u);
   EXPECT_EQ(orphans.count, 0u);
@@ -369,27 +355,27 @@ TEST_F(CompareTest, StopKeepsWhatWasFoundAndLeavesOrphansUntouched) {
   EXPECT_EQ(t.c->ObjectNumber, -1);
   EXPECT_EQ(target.site->bModified, 1);
   ASSERT_EQ(progress.calls.size(), 5u);
-  EXPECT_EQ(progress.calls.back().state, 4);
+  EXPECT_EQ(progress.calls.back().state, kProgressStopped);
   EXPECT_EQ(progress.calls.back().done, 4u);
   EXPECT_EQ(target.site->CompareWork, nullptr);
 }
 
 TEST_F(CompareTest, AnswerZeroFinishesAtOnceAsIfNothingWereLeft) {
-  progress.answer = [](uint32_t done) { return done == 1 ? 0 : 2; };
-  EXPECT_EQ(Run(false), 0);
+  progress.answer = [](const ProgressCall& call) {
+    return call.done == 1 ? kProgressEndNow : kProgressGoOn;
+  };
+  EXPECT_EQ(Run(false), kMapOk);
   // Only the home page was compared: every other source object is orphaned.
   EXPECT_EQ(orphans.count, 7u);
-  EXPECT_EQ(progress.calls.back().state, 0);
+  EXPECT_EQ(progress.calls.back().state, kProgressFinished);
   EXPECT_EQ(progress.calls.back().done, 2u);
 }
 
 TEST_F(CompareTest, OtherAnswersGoOnAndNoCallbackIsNeeded) {
-  progress.answer = [](uint32_t) { return 7; };
-  EXPECT_EQ(Run(false), 0);
+  progress.answer = [](const ProgressCall&) { return 7; };
+  EXPECT_EQ(Run(false), kMapOk);
   EXPECT_EQ(t.mail->ObjectNumber, 8);
-  EXPECT_EQ(target.site->Compare(*source.site, 0, 0, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr),
-            0);
+  EXPECT_EQ(target.site->Compare(*source.site, CompareOptions(), nullptr, nullptr), kMapOk);
   EXPECT_EQ(s.mail->ObjectNumber, 8);
 }
 
@@ -400,13 +386,13 @@ class CompareRouteTest : public CompareTest {
     // Move the target's c under b: b's first-discovery link, a keeps a
     // deeper link.
     LINK* fromB = target.Link(t.b, t.c, kKindLinkDeeper);
-    EXPECT_EQ(t.c->SetMainRoute(fromB, false), 0);
+    EXPECT_EQ(t.c->SetMainRoute(fromB, false), kRouteSet);
     EXPECT_EQ(t.c->ParentPage, t.b);
   }
 };
 
 TEST_F(CompareRouteTest, UpdateGivesTheMainRouteFromTheSourceParent) {
-  EXPECT_EQ(Run(true), 0);
+  EXPECT_EQ(Run(true), kMapOk);
   EXPECT_EQ(t.c->ParentPage, t.a);
   EXPECT_EQ(t.c->Level, 3);
   std::vector<MapObject*> targets;
@@ -415,13 +401,13 @@ TEST_F(CompareRouteTest, UpdateGivesTheMainRouteFromTheSourceParent) {
 }
 
 TEST_F(CompareRouteTest, CompareOnlyLeavesRoutes) {
-  EXPECT_EQ(Run(false), 0);
+  EXPECT_EQ(Run(false), kMapOk);
   EXPECT_EQ(t.c->ParentPage, t.b);
 }
 
 TEST_F(CompareRouteTest, WithoutALinkFromTheSourceParentTheRouteStays) {
   for (LinkList& list : t.a->Links) lst_FreeNodes(&list);
-  EXPECT_EQ(Run(true), 0);
+  EXPECT_EQ(Run(true), kMapOk);
   EXPECT_EQ(t.c->ParentPage, t.b);
 }
 
@@ -433,9 +419,8 @@ TEST(CompareRoutes, WithoutThePageToRouteFromTheRouteStays) {
   PAGE* sourceHome = source.Page(kSite);
   PAGE* onlyInSource = source.Child("/a.html", sourceHome);
   source.Child("/c.html", onlyInSource);
-  EXPECT_EQ(target.site->Compare(*source.site, 1, 1, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr),
-            0);
+  EXPECT_EQ(target.site->Compare(*source.site, CompareOptions().Updating(), nullptr, nullptr),
+            kMapOk);
   EXPECT_EQ(c->ParentPage, home);
 }
 
@@ -454,9 +439,8 @@ TEST(CompareRoutes, ARouteThatWouldMakeACycleIsRefusedAndTheCompareGoesOn) {
   source.Child("/y.html", sourceX);
   source.Image("/i.gif", sourceX);
 
-  EXPECT_EQ(target.site->Compare(*source.site, 1, 1, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr),
-            0);
+  EXPECT_EQ(target.site->Compare(*source.site, CompareOptions().Updating(), nullptr, nullptr),
+            kMapOk);
   // y first: its route from x would put x above itself and is refused; x
   // then follows the source to hang under home.
   EXPECT_EQ(y->ParentPage, home);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "http_test_server.h"
 #include "model/site.h"
 #include "platform/profile_file.h"
+#include "scratch_folder.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +35,12 @@ struct NewMap {
 NewMap WebMap(const char* startUrl, const char* homeFile = nullptr, bool tryPublished = false,
               uint8_t keepCopies = 0, const char* rootPath = nullptr, uint8_t ignoreRobots = 0) {
   NewMap map;
-  map.site = std::make_unique<SITE>(startUrl, homeFile, keepCopies, rootPath, ignoreRobots, 0,
-                                    tryPublished ? 1 : 0);
+  map.site = std::make_unique<SITE>(WebSiteStart(startUrl)
+                                        .HomeFile(homeFile)
+                                        .KeepCopies(keepCopies)
+                                        .RootPath(rootPath)
+                                        .IgnoreRobots(ignoreRobots)
+                                        .TryPublishedMap(tryPublished ? 1 : 0));
   map.server.reset(map.site->Server);
   return map;
 }
@@ -45,13 +50,6 @@ std::string Canonical(const CUrl* url) {
 }
 std::string Text(const char* text) { return text ? text : "(none)"; }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class MapCreation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,12 +58,8 @@ class MapCreation : public ::testing::Test {
     ASSERT_NE(windows, nullptr);
     ASSERT_TRUE(WriteProfileString(std::string(windows) + "/tsqproxy.ini", "PROXY", "ProxyName",
                                    proxy.Url("")));
-    scratch = fs::path(ORVALE_BINARY_DIR) / "map-creation-test" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
+    ASSERT_FALSE(scratch.empty());
   }
-  void TearDown() override { fs::remove_all(scratch); }
 
   void Serve(const std::string& path, const std::string& body,
              const std::string& type = "text/html") {
@@ -91,7 +85,7 @@ class MapCreation : public ::testing::Test {
     }
     EXPECT_EQ(map.WriteMap(path.c_str(), 1, nullptr, nullptr), kMapOk);
     RestoreDefaultSaveFilter();
-    return FileBytes(path);
+    return FileText(path);
   }
   // A map of the site as its server would publish it.
   std::string PublishedMapOf(const char* startUrl) {
@@ -101,7 +95,8 @@ class MapCreation : public ::testing::Test {
 
   FetchSession session;
   HttpTestServer proxy;
-  fs::path scratch;
+  ScratchFolder scratchFolder{"map-creation"};
+  const fs::path scratch = scratchFolder.Path();
 };
 
 TEST_F(MapCreation, StartAddressesGiveServerSiteHomeAndPublishedMapAddresses) {
@@ -210,7 +205,7 @@ TEST_F(MapCreation, AHomePageThatCannotBeFetchedStillMakesAMap) {
   ASSERT_NE(map.site->HomePage, nullptr);
   EXPECT_EQ(map.site->HomePage->bInstance, 0);
   EXPECT_EQ(map.site->Pages.count, 1u);
-  EXPECT_EQ(map.site->HomePage->ObjectURL->status, 404u);
+  EXPECT_EQ(map.site->HomePage->ObjectURL->status, kStatusHttpNotFound);
 }
 
 TEST_F(MapCreation, AStartAddressWithoutAHostMakesAMapWhoseHomePageIsNotFound) {

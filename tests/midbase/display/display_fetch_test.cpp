@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "http_test_server.h"
 #include "model/site.h"
 #include "robot/robot_rules.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +36,7 @@ class LauncherServices : public PromptRecorder {
     if (const DocumentObject* document = AsDocument(object)) {
       if (document->LocalPath) {
         launch.localPath = document->LocalPath;
-        std::ifstream in(launch.localPath, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        launch.content = content.str();
+        launch.content = FileText(launch.localPath);
       }
     }
     launches.push_back(launch);
@@ -65,15 +61,19 @@ class DisplayFetch : public ::testing::Test {
     Serve("/a.html", "<html>page a</html>");
     const std::string address = "http://" + host + "/";
     site = std::make_unique<SITE>();
-    site->Init(kKindSite, 0, 0, 0, "index.html", address.c_str(), nullptr, mirror.c_str());
-    serverRecord = std::make_unique<SERVER>(kKindServer, host.c_str(), "", 0, host.c_str(),
-                                            kAddress, "", "index.html");
+    site->Init(MapStart().Named("index.html").Noted(address.c_str()).RootPath(mirror.c_str()));
+    serverRecord = std::make_unique<SERVER>(SERVER::Start()
+                                                .Host(host.c_str())
+                                                .Noted("")
+                                                .Address(kAddress)
+                                                .Root("")
+                                                .HomeFile("index.html"));
     site->Server = serverRecord.get();
     auto url = std::make_unique<CObjectUrl>();
     ASSERT_EQ(url->Parse(address.c_str(), serverRecord->ObjectURL.get(), nullptr), url.get());
     site->SetObjectUrl(std::move(url));
-    home = PAGE::Create(*site, nullptr, nullptr, (address + "index.html").c_str(), 1, kKindPage,
-                        nullptr, "Home Page", 0, 0);
+    home = PAGE::Create(*site, NewObject(kKindPage, nullptr, 1).Noted("Home Page"), nullptr,
+                        (address + "index.html").c_str());
     site->HomePage = home;
     SetEngineServices(&launcher);
   }
@@ -116,11 +116,11 @@ class DisplayFetch : public ::testing::Test {
 };
 
 TEST_F(DisplayFetch, APageNotAnalysedIsListedOnlyWhenItMayBeAnalysed) {
-  EXPECT_EQ(home->ListChildren(false, false, false, false), nullptr);
+  EXPECT_EQ(home->ListChildren(ListingFlags()), nullptr);
   EXPECT_EQ(RequestsFor("/index.html"), 0u);
   EXPECT_EQ(home->bDynamic, 1);
   site->bCarried = 5;
-  const auto list = home->ListChildren(false, true, false, false);
+  const auto list = home->ListChildren(Listing::kAnalyseWhenNeeded);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(RequestsFor("/index.html"), 1u);
   EXPECT_EQ(home->bDynamic, 0);
@@ -135,10 +135,10 @@ TEST_F(DisplayFetch, APageNotAnalysedIsListedOnlyWhenItMayBeAnalysed) {
 
 TEST_F(DisplayFetch, ExpandingWithoutTheRobotsCheck) {
   ObeyRobots("User-agent: *\nDisallow: /\n");
-  EXPECT_EQ(home->ListChildren(false, true, false, false), nullptr);
+  EXPECT_EQ(home->ListChildren(Listing::kAnalyseWhenNeeded), nullptr);
   EXPECT_EQ(home->bExcluded, 1);
   EXPECT_EQ(RequestsFor("/index.html"), 0u);
-  EXPECT_NE(home->ListChildren(false, true, false, true), nullptr);
+  EXPECT_NE(home->ListChildren(Listing::kAnalyseWhenNeeded | Listing::kSkipRobots), nullptr);
   EXPECT_EQ(RequestsFor("/index.html"), 1u);
 }
 
@@ -177,14 +177,17 @@ TEST_F(DisplayFetch, AHelperThatNeedsAFileGetsACopyKeptUntilTheEndOfTheRun) {
 
 TEST_F(DisplayFetch, ACopyThatCannotBeFetchedLaunchesNothing) {
   launcher.codes = {2};
-  PAGE* missing = PAGE::Create(*site, home, nullptr, "gone.html", 2, kKindPage, nullptr, "", 0, 0);
+  PAGE* missing =
+      PAGE::Create(*site, NewObject(kKindPage, home, 2).Noted(""), nullptr, "gone.html");
   EXPECT_EQ(missing->OpenInBrowser(0), 0);
   EXPECT_TRUE(launcher.launches.empty());
   EXPECT_EQ(RequestsFor("/gone.html"), 1u);
   // A link has no file to fetch, nor has an object of no map.
-  LINK* link = LINK::Create(*site, *home, *missing, kKindPage, kKindLinkFirstDiscovery, "", "", 0);
+  LINK* link = LINK::Create(*site, *home, *missing,
+                            NewLink(kKindLinkFirstDiscovery, "", "").TargetKind(kKindPage));
   EXPECT_EQ(link->OpenInBrowser(0), 0);
-  IMAGE* stray = IMAGE::Create(*site, nullptr, nullptr, 1, "", 0, 1, kKindImage, "", "", 0, 0);
+  IMAGE* stray = IMAGE::Create(*site, NewObject(kKindImage, nullptr, 1).Named("").Noted(""),
+                               nullptr, ImageFacts().Alt("").InLine());
   EXPECT_EQ(stray->OpenInBrowser(0), 0);
   EXPECT_TRUE(launcher.launches.empty());
 }

@@ -83,16 +83,16 @@ using Objects = std::vector<MapObject*>;
 TEST_F(DisplayMap, TheDisplayDefaultsShowOnlyFirstDiscoveryChildren) {
   // Links as children are hidden, and so are routes (the routes of the home
   // page and of a are upward and first-discovery links).
-  EXPECT_EQ(ObjectsOf(home->ListChildren(false, false, false, false).get()),
+  EXPECT_EQ(ObjectsOf(home->ListChildren(ListingFlags()).get()),
             (Objects{a, b, ext}));  // images are not shown by the defaults
-  EXPECT_EQ(ObjectsOf(a->ListChildren(false, false, false, false).get()), (Objects{c}));
-  EXPECT_EQ(d->ListChildren(false, false, false, false), nullptr);
+  EXPECT_EQ(ObjectsOf(a->ListChildren(ListingFlags()).get()), (Objects{c}));
+  EXPECT_EQ(d->ListChildren(ListingFlags()), nullptr);
 }
 
 TEST_F(DisplayMap, LinksAndRoutesFollowInTheirOrder) {
   ShowLinks();
   ShowRoutes();
-  const auto list = a->ListChildren(false, false, false, false);
+  const auto list = a->ListChildren(ListingFlags());
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(a->Routes.count, 2u);
   EXPECT_EQ(ObjectsOf(list.get()), (Objects{c, out, within, up, across, deeper, MainRouteOfA(),
@@ -120,27 +120,25 @@ TEST_F(DisplayMap, LinksAndRoutesFollowInTheirOrder) {
 TEST_F(DisplayMap, TheFiltersOptionBytesHideLinksAndRoutes) {
   ShowRoutes();
   Filter().Options[0] = 0x52;  // links as children hidden
-  EXPECT_EQ(ObjectsOf(a->ListChildren(false, false, false, false).get()),
-            (Objects{c, MainRouteOfA(), within}));
+  EXPECT_EQ(ObjectsOf(a->ListChildren(ListingFlags()).get()), (Objects{c, MainRouteOfA(), within}));
   ShowLinks();
   Filter().Options[1] = 0x47;  // routes hidden
-  EXPECT_EQ(ObjectsOf(a->ListChildren(false, false, false, false).get()),
+  EXPECT_EQ(ObjectsOf(a->ListChildren(ListingFlags()).get()),
             (Objects{c, out, within, up, across, deeper}));
   // Routes by kind only: the upward route of the home page; neither a's main
   // route nor its link to itself.
   Filter().Options[0] = 0x52;
   Filter().Options[1] = 0x07;
   Filter().Options[2] = 0x02;
-  EXPECT_EQ(ObjectsOf(a->ListChildren(false, false, false, false).get()), (Objects{c}));
-  EXPECT_EQ(ObjectsOf(home->ListChildren(false, false, false, false).get()),
-            (Objects{a, b, ext, up}));
+  EXPECT_EQ(ObjectsOf(a->ListChildren(ListingFlags()).get()), (Objects{c}));
+  EXPECT_EQ(ObjectsOf(home->ListChildren(ListingFlags()).get()), (Objects{a, b, ext, up}));
 }
 
 TEST_F(DisplayMap, LinksAsTargetsShowTheTargetInTheLinksPlace) {
   ShowLinks();
   Filter().SetFlag(0x0400, 0, true, false);  // images shown
   LINK* toLogo = map.Link(a, logo, kKindLinkSameLevel, "Logo");
-  const auto list = a->ListChildren(false, false, true, false);
+  const auto list = a->ListChildren(Listing::kLinksAsTargets);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ObjectsOf(list.get()), (Objects{c, ext, a, home, b, logo, d}));
   const DisplayEntry* image = EntryFor(*list, logo);
@@ -152,7 +150,7 @@ TEST_F(DisplayMap, LinksAsTargetsShowTheTargetInTheLinksPlace) {
   EXPECT_NE(image->BitmapCode, logo->ObjectTypeRef.entry->pictures[0]);
   // A link whose target the filter hides is left out.
   Filter().SetFlag(0x0400, 0, false, false);
-  EXPECT_EQ(EntryFor(*a->ListChildren(false, false, true, false), logo), nullptr);
+  EXPECT_EQ(EntryFor(*a->ListChildren(Listing::kLinksAsTargets), logo), nullptr);
 }
 
 TEST_F(DisplayMap, ListingCopiesAndClearsTheOpenFlagsOfOneLevelOnly) {
@@ -163,7 +161,7 @@ TEST_F(DisplayMap, ListingCopiesAndClearsTheOpenFlagsOfOneLevelOnly) {
   b->bIsOpen = 1;  // hidden by the filter, cleared all the same
   Filter().SetFlag(0x0300, 0, false, true);
   Filter().SetFlag(0x0300, 1, true, true);
-  const auto list = a->ListChildren(false, false, false, false);
+  const auto list = a->ListChildren(ListingFlags());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ObjectsOf(list.get()), (Objects{out, within, up, across, deeper}));
   EXPECT_EQ(EntryFor(*list, up)->bOpen, 1);
@@ -174,11 +172,11 @@ TEST_F(DisplayMap, ListingCopiesAndClearsTheOpenFlagsOfOneLevelOnly) {
   EXPECT_EQ(d->bIsOpen, 1);  // c's child: a's listing does not reach it
   Filter().SetFlag(0x0300, 0, true, true);
   c->bIsOpen = 1;
-  EXPECT_EQ(EntryFor(*a->ListChildren(false, false, false, false), c)->bOpen, 1);
+  EXPECT_EQ(EntryFor(*a->ListChildren(ListingFlags()), c)->bOpen, 1);
 }
 
 TEST_F(DisplayMap, PagesAreExpandableWhenTheyHaveSomethingToShow) {
-  const auto list = home->ListChildren(false, false, false, false);
+  const auto list = home->ListChildren(ListingFlags());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(EntryFor(*list, a)->bExpandable, 1);
   EXPECT_EQ(EntryFor(*list, a)->bNotAnalysed, 0);
@@ -186,14 +184,17 @@ TEST_F(DisplayMap, PagesAreExpandableWhenTheyHaveSomethingToShow) {
   EXPECT_EQ(EntryFor(*list, b)->bNotAnalysed, 1);
   // A page not analysed is only looked at when asked to probe.
   map.Child("b-child.html", b);
-  EXPECT_EQ(EntryFor(*home->ListChildren(false, false, false, false), b)->bExpandable, 0);
-  EXPECT_EQ(EntryFor(*home->ListChildren(true, false, false, false), b)->bExpandable, 1);
+  EXPECT_EQ(EntryFor(*home->ListChildren(ListingFlags()), b)->bExpandable, 0);
+  EXPECT_EQ(EntryFor(*home->ListChildren(Listing::kProbeUnanalysed), b)->bExpandable, 1);
   // Probing lists nothing below the children and analyses none of them.
-  EXPECT_EQ(EntryFor(*home->ListChildren(true, true, false, false), b)->bExpandable, 1);
+  EXPECT_EQ(
+      EntryFor(*home->ListChildren(Listing::kProbeUnanalysed | Listing::kAnalyseWhenNeeded), b)
+          ->bExpandable,
+      1);
   EXPECT_EQ(b->bDynamic, 1);
   // A page whose only child the filter hides.
   d->bVisible = 0;
-  EXPECT_EQ(EntryFor(*a->ListChildren(false, false, false, false), c)->bExpandable, 0);
+  EXPECT_EQ(EntryFor(*a->ListChildren(ListingFlags()), c)->bExpandable, 0);
 }
 
 TEST_F(DisplayMap, HasVisibleChildrenUnderFilters) {
@@ -228,7 +229,7 @@ TEST_F(DisplayMap, NotLoadedShowsWhetherTheThingShownWasFound) {
   ShowRoutes();
   d->bInstance = 0;
   home->bInstance = 0;
-  const auto list = a->ListChildren(false, false, false, false);
+  const auto list = a->ListChildren(ListingFlags());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(EntryFor(*list, deeper)->bNotLoaded, 1);   // its target d
   EXPECT_EQ(EntryFor(*list, across)->bNotLoaded, 0);
@@ -237,28 +238,26 @@ TEST_F(DisplayMap, NotLoadedShowsWhetherTheThingShownWasFound) {
   EXPECT_EQ(RouteEntry(*list, MainRouteOfA())->bNotLoaded, 1);
   EXPECT_EQ(RouteEntry(*list, within)->bNotLoaded, 0);
   home->bInstance = 1;
-  EXPECT_EQ(RouteEntry(*a->ListChildren(false, false, false, false), MainRouteOfA())->bNotLoaded,
-            0);
+  EXPECT_EQ(RouteEntry(*a->ListChildren(ListingFlags()), MainRouteOfA())->bNotLoaded, 0);
   c->bInstance = 0;
-  EXPECT_EQ(EntryFor(*a->ListChildren(false, false, false, false), c)->bNotLoaded, 1);
+  EXPECT_EQ(EntryFor(*a->ListChildren(ListingFlags()), c)->bNotLoaded, 1);
 }
 
 TEST_F(DisplayMap, PicturesComeFromTheEntrysType) {
   c->bFrame = 1;
-  const auto list = a->ListChildren(false, false, false, false);
+  const auto list = a->ListChildren(ListingFlags());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->head->BitmapCode, c->ObjectTypeRef.entry->pictures[1]);
   c->bFrame = 0;
-  EXPECT_EQ(a->ListChildren(false, false, false, false)->head->BitmapCode,
-            c->ObjectTypeRef.entry->pictures[0]);
+  EXPECT_EQ(a->ListChildren(ListingFlags())->head->BitmapCode, c->ObjectTypeRef.entry->pictures[0]);
   ShowLinks();
-  EXPECT_EQ(EntryFor(*a->ListChildren(false, false, false, false), up)->BitmapCode,
+  EXPECT_EQ(EntryFor(*a->ListChildren(ListingFlags()), up)->BitmapCode,
             up->ObjectTypeRef.entry->pictures[0]);
 }
 
 TEST_F(DisplayMap, AnUnanalysedPageIsListedOnlyWhenItMayBeAnalysed) {
   map.Child("b-child.html", b);
-  EXPECT_EQ(b->ListChildren(true, false, false, false), nullptr);
+  EXPECT_EQ(b->ListChildren(Listing::kProbeUnanalysed), nullptr);
   EXPECT_EQ(b->bDynamic, 1);
 }
 
@@ -309,7 +308,7 @@ TEST_F(DisplayMap, AParentCycleOfADamagedMapHasNoRouteList) {
 
 TEST_F(DisplayMap, ListingAPageOfNoMapGivesNothing) {
   a->site = nullptr;
-  EXPECT_EQ(a->ListChildren(false, true, false, false), nullptr);
+  EXPECT_EQ(a->ListChildren(Listing::kAnalyseWhenNeeded), nullptr);
 }
 
 }  // namespace

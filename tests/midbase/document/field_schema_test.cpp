@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "doc_test_util.h"
+#include "document/record_fields.h"
 #include "document/record_file.h"
+#include "record_bodies.h"
+#include "test_files.h"
 
 namespace {
 
@@ -11,19 +13,35 @@ TEST(FieldTypeTable, BuiltInCodesAtTheirOffsets) {
   const FieldTypeTable& table = BuiltInFieldTypeTable();
   struct Case {
     size_t offset;
-    uint8_t code;
+    FieldCode code;
   };
   const Case cases[] = {
-      {0, 3},   {2, 3},   {3, 1},   {5, 3},   {6, 4},   {7, 0},   {32, 0},  {33, 3},
-      {39, 4},  {40, 3},  {45, 3},  {46, 4},  {48, 3},  {52, 4},  {53, 1},  {58, 1},
-      {59, 3},  {61, 4},  {62, 10}, {63, 1},  {64, 0},  {112, 4}, {116, 1}, {117, 4},
-      {118, 0}, {119, 4}, {120, 5}, {121, 6}, {123, 9}, {124, 7}, {126, 4}, {127, 0},
-      {152, 3}, {153, 4}, {154, 7}, {155, 5}, {156, 9}, {157, 6}, {158, 10}, {159, 1},
-      {163, 7}, {164, 8}, {169, 8}, {171, 1}, {174, 3}, {175, 1}, {176, 0}, {216, 0},
-      {217, 7}, {219, 4}, {221, 3}, {222, 4}, {224, 6}, {230, 10}, {231, 3}, {233, 7},
-      {234, 4}, {235, 0}, {280, 3}, {283, 1}, {285, 4}, {286, 4}, {287, 0}, {312, 4},
-      {314, 1}, {316, 3}, {317, 0}, {344, 0}, {367, 0}, {391, 0}, {392, 2}, {393, 1},
-      {394, 2}, {395, 7}, {396, 0}, {415, 0},
+      {0, kFieldDword},       {2, kFieldDword},      {3, kFieldByte},
+      {5, kFieldDword},       {6, kFieldText},       {7, kFieldNone},
+      {32, kFieldNone},       {33, kFieldDword},     {39, kFieldText},
+      {40, kFieldDword},      {45, kFieldDword},     {46, kFieldText},
+      {48, kFieldDword},      {52, kFieldText},      {53, kFieldByte},
+      {58, kFieldByte},       {59, kFieldDword},     {61, kFieldText},
+      {62, kFieldDwordList2}, {63, kFieldByte},      {64, kFieldNone},
+      {112, kFieldText},      {116, kFieldByte},     {117, kFieldText},
+      {118, kFieldNone},      {119, kFieldText},     {120, kFieldPool},
+      {121, kFieldTextList},  {123, kFieldPathList}, {124, kFieldByteList},
+      {126, kFieldText},      {127, kFieldNone},     {152, kFieldDword},
+      {153, kFieldText},      {154, kFieldByteList}, {155, kFieldPool},
+      {156, kFieldPathList},  {157, kFieldTextList}, {158, kFieldDwordList2},
+      {159, kFieldByte},      {163, kFieldByteList}, {164, kFieldDwordList},
+      {169, kFieldDwordList}, {171, kFieldByte},     {174, kFieldDword},
+      {175, kFieldByte},      {176, kFieldNone},     {216, kFieldNone},
+      {217, kFieldByteList},  {219, kFieldText},     {221, kFieldDword},
+      {222, kFieldText},      {224, kFieldTextList}, {230, kFieldDwordList2},
+      {231, kFieldDword},     {233, kFieldByteList}, {234, kFieldText},
+      {235, kFieldNone},      {280, kFieldDword},    {283, kFieldByte},
+      {285, kFieldText},      {286, kFieldText},     {287, kFieldNone},
+      {312, kFieldText},      {314, kFieldByte},     {316, kFieldDword},
+      {317, kFieldNone},      {344, kFieldNone},     {367, kFieldNone},
+      {391, kFieldNone},      {392, kFieldWord},     {393, kFieldByte},
+      {394, kFieldWord},      {395, kFieldByteList}, {396, kFieldNone},
+      {415, kFieldNone},
   };
   for (const Case& c : cases) EXPECT_EQ(table.codes[c.offset], c.code) << "offset " << c.offset;
 
@@ -34,13 +52,16 @@ TEST(FieldTypeTable, BuiltInCodesAtTheirOffsets) {
 
 TEST(FieldTypeTable, SlicesPlaceFields) {
   const FieldTypeTable& table = BuiltInFieldTypeTable();
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kPage).CodeOf(table, 140), kFieldNone);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kPage).CodeOf(table, 113), kFieldByteList);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kLink).CodeOf(table, 38), kFieldText);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kGateway).CodeOf(table, 115), kFieldByteList);
+  EXPECT_EQ(ClassRecord(ObjectClass::kPage).ownSlice.CodeOf(table, 140), kFieldNone);
+  EXPECT_EQ(ClassRecord(ObjectClass::kPage).ownSlice.CodeOf(table, PageField::kReserved113),
+            kFieldByteList);
+  EXPECT_EQ(ClassRecord(ObjectClass::kLink).ownSlice.CodeOf(table, LinkField::kRealUrl),
+            kFieldText);
+  EXPECT_EQ(ClassRecord(ObjectClass::kGateway).ownSlice.CodeOf(table, GatewayField::kReserved115),
+            kFieldByteList);
   // Outside a slice there is no field, never a neighbour's code.
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kMedia).CodeOf(table, 136), kFieldNone);
-  EXPECT_EQ(OwnFieldSlice(RecordClass::kGateway).CodeOf(table, 111), kFieldNone);
+  EXPECT_EQ(ClassRecord(ObjectClass::kMedia).ownSlice.CodeOf(table, 136), kFieldNone);
+  EXPECT_EQ(ClassRecord(ObjectClass::kGateway).ownSlice.CodeOf(table, 111), kFieldNone);
   EXPECT_EQ(kDocumentObjectSlice.CodeOf(table, 112), kFieldNone);
 }
 
@@ -68,18 +89,17 @@ class SkipFieldsTest : public ::testing::Test {
   bool Skip(uint8_t code, const BodyBytes& field, uint32_t* marker = nullptr,
             bool setField = true) {
     table_ = BuiltInFieldTypeTable();
-    table_.codes[OwnFieldSlice(RecordClass::kPage).offset + 140 - 112] = code;
+    table_.codes[ClassRecord(ObjectClass::kPage).ownSlice.offset + 140 - 112] = code;
     SaveFilterRecord record;
-    record.Set(RecordClass::kPage, 140, setField);
+    record.Set(ObjectClass::kPage, 140, setField);
     BodyBytes body = field;
     body.U32(0xC0FFEE);
     const std::string path = ScratchPath("skip.rec");
     WriteRecordFile(path, body.bytes);
     RecordFile file;
     EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-    const bool ok =
-        SkipFields(file, record, RecordClass::kPage, table_, OwnFieldSlice(RecordClass::kPage),
-                   131, 176);
+    // The codes of the fields set that PAGE records step over.
+    const bool ok = SkipFields(file, PlanRecord(record, ObjectClass::kPage, table_).ownSkips);
     if (marker) {
       *marker = 0;
       file.ReadDword(marker);
@@ -97,23 +117,23 @@ TEST_F(SkipFieldsTest, ConsumesEachFormAndGoesOn) {
     BodyBytes field;
   };
   const Case cases[] = {
-      {"u8", 1, BodyBytes().U8(7)},
-      {"u16", 2, BodyBytes().U8(7).U8(8)},
-      {"u32", 3, BodyBytes().U32(9)},
-      {"pooled reference", 4, BodyBytes().U32(0x00010020)},
-      {"inline text", 4, BodyBytes().U32(0x80000003).Raw("abc")},
-      {"no text", 4, BodyBytes().U32(0)},
-      {"three texts", 6,
+      {"u8", kFieldByte, BodyBytes().U8(7)},
+      {"u16", kFieldWord, BodyBytes().U8(7).U8(8)},
+      {"u32", kFieldDword, BodyBytes().U32(9)},
+      {"pooled reference", kFieldText, BodyBytes().U32(0x00010020)},
+      {"inline text", kFieldText, BodyBytes().U32(0x80000003).Raw("abc")},
+      {"no text", kFieldText, BodyBytes().U32(0)},
+      {"three texts", kFieldTextList,
        BodyBytes().U32(3).U32(0x80000001).Raw("x").U32(0).U32(0x80000002).Raw("yz")},
-      {"no texts", 6, BodyBytes().U32(0)},
-      {"bytes", 7, BodyBytes().U32(2).U8(1).U8(2)},
-      {"words", 8, BodyBytes().U32(2).U32(1).U32(2)},
-      {"words again", 10, BodyBytes().U32(1).U32(5)},
-      {"pool", 5, BodyBytes().U32(0).U32(1).U32(2).U32(4).U32(0).U32(0)},
-      {"path list", 9,
+      {"no texts", kFieldTextList, BodyBytes().U32(0)},
+      {"bytes", kFieldByteList, BodyBytes().U32(2).U8(1).U8(2)},
+      {"words", kFieldDwordList, BodyBytes().U32(2).U32(1).U32(2)},
+      {"words again", kFieldDwordList2, BodyBytes().U32(1).U32(5)},
+      {"pool", kFieldPool, BodyBytes().U32(0).U32(1).U32(2).U32(4).U32(0).U32(0)},
+      {"path list", kFieldPathList,
        BodyBytes().U32(1).U8(0).U32(0x80000001).Raw("n").U32(0x80000001).Raw("p").U8(1)},
-      {"no field", 0, BodyBytes()},
-      {"unknown code", 11, BodyBytes()},
+      {"no field", kFieldNone, BodyBytes()},
+      {"unknown code", kFieldDwordList2 + 1, BodyBytes()},
   };
   for (const Case& c : cases) {
     uint32_t marker;
@@ -124,7 +144,7 @@ TEST_F(SkipFieldsTest, ConsumesEachFormAndGoesOn) {
 
 TEST_F(SkipFieldsTest, ClearBitConsumesNothing) {
   uint32_t marker;
-  EXPECT_TRUE(Skip(3, BodyBytes(), &marker, false));
+  EXPECT_TRUE(Skip(kFieldDword, BodyBytes(), &marker, false));
   EXPECT_EQ(marker, 0xC0FFEEu);
 }
 
@@ -135,13 +155,13 @@ TEST_F(SkipFieldsTest, DamagedFormsFail) {
     BodyBytes field;
   };
   const Case cases[] = {
-      {"text longer than the file", 4, BodyBytes().U32(0x80100000)},
-      {"more texts than bytes", 6, BodyBytes().U32(0x40000000)},
-      {"more bytes than the file", 7, BodyBytes().U32(100)},
-      {"more words than the file", 8, BodyBytes().U32(0x40000001)},
-      {"chunk larger than a chunk", 5, BodyBytes().U32(0).U32(1).U32(1).U32(5000)},
-      {"more chunks than the file", 5, BodyBytes().U32(0).U32(1).U32(0xFFFFFFFF)},
-      {"more paths than the file", 9, BodyBytes().U32(0x10000000).U8(0)},
+      {"text longer than the file", kFieldText, BodyBytes().U32(0x80100000)},
+      {"more texts than bytes", kFieldTextList, BodyBytes().U32(0x40000000)},
+      {"more bytes than the file", kFieldByteList, BodyBytes().U32(100)},
+      {"more words than the file", kFieldDwordList, BodyBytes().U32(0x40000001)},
+      {"chunk larger than a chunk", kFieldPool, BodyBytes().U32(0).U32(1).U32(1).U32(5000)},
+      {"more chunks than the file", kFieldPool, BodyBytes().U32(0).U32(1).U32(0xFFFFFFFF)},
+      {"more paths than the file", kFieldPathList, BodyBytes().U32(0x10000000).U8(0)},
   };
   for (const Case& c : cases) EXPECT_FALSE(Skip(c.code, c.field)) << c.name;
 }

@@ -1,10 +1,11 @@
 // Vistrel documents: round trips, published copies, the version rule,
 // fields stepped over, progress and cancel, failed saves, and a table of
 // damaged documents that must all be refused without a half-read map.
-#include <dirent.h>
-#include <sys/stat.h>
+#include "document/map_document.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,14 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "doc_test_util.h"
 #include "document/field_schema.h"
-#include "document/map_document.h"
+#include "document/record_fields.h"
 #include "document/save_filter.h"
 #include "map_builder.h"
 #include "model/site.h"
 #include "platform/folders.h"
+#include "progress_recorder.h"
+#include "record_bodies.h"
+#include "services/engine.h"
 #include "services/engine_services.h"
+#include "test_files.h"
+#include "tunings.h"
 
 namespace {
 
@@ -41,6 +46,16 @@ struct ReadBack {
   }
 };
 
+// A recorder that stops the work at its call number `stopAt` (counted from
+// one) and lets every other call go on.
+ProgressRecorder StoppingAtCall(int stopAt) {
+  ProgressRecorder recorder;
+  recorder.answer = [stopAt, calls = 0](const ProgressCall&) mutable {
+    return ++calls == stopAt ? kProgressStop : kOtherAnswer;
+  };
+  return recorder;
+}
+
 int Save(SITE& site, const std::string& path, int compress = 0) {
   return site.WriteMap(path.c_str(), compress, nullptr, nullptr);
 }
@@ -53,11 +68,8 @@ int OrdinarySave(SITE& site, const std::string& path) {
 
 // The body of a document as its reader sees it (decoded when compressed).
 std::string DecodedBody(const std::string& path) {
-  RecordFile file;
-  EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-  std::string body(file.BytesLeft(), '\0');
-  file.ReadBlock(body.data(), body.size());
-  return body;
+  const std::vector<uint8_t> body = RecordBody(path);
+  return std::string(body.begin(), body.end());
 }
 
 bool Contains(const std::string& body, const std::string& text) {
@@ -83,10 +95,10 @@ class MapDocument : public ::testing::Test {
   }
   void TearDown() override {
     SetEngineServices(nullptr);
-    SetRecordFileWriteLimitForTesting(-1);
     RestoreDefaultSaveFilter();
   }
   RecordingServices services_;
+  Engine engine_;
 };
 
 TEST_F(MapDocument, EveryKindAndEveryFieldRoundTripsByteForByte) {
@@ -105,7 +117,7 @@ TEST_F(MapDocument, EveryKindAndEveryFieldRoundTripsByteForByte) {
   EXPECT_EQ(CurrentSaveFilter().bytes, DefaultSaveFilter().bytes);
   const std::string second = ScratchPath("second.vtl");
   ASSERT_EQ(OrdinarySave(*read.site, second), kMapOk);
-  EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
+  EXPECT_EQ(FileBytes(second), FileBytes(first));
 
   // What came back is the map that was saved.
   SITE& site = *read.site;
@@ -165,7 +177,7 @@ TEST_F(MapDocument, HeaderAndLayout) {
   map.site->HomePage = map.Page("index.html");
   const std::string path = ScratchPath("layout.vtl");
   ASSERT_EQ(OrdinarySave(*map.site, path), kMapOk);
-  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const std::vector<uint8_t> bytes = FileBytes(path);
   ASSERT_GT(bytes.size(), 16u + 148 + 416);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 16),
             (std::vector<uint8_t>{'Q', 'O', 'L', 'D', 0, 0, 0, 0, 0, 0, 0, 0, 0x0F, 0x01, 0x01, 0}));
@@ -188,7 +200,7 @@ TEST_F(MapDocument, PublishedCopyHoldsNoPrivateText) {
   PrepareForPublish(CurrentSaveFilter());
   const std::string path = ScratchPath("published.vtl");
   ASSERT_EQ(Save(site, path, 1), kMapOk);
-  EXPECT_EQ(ReadWholeFile(path)[4], 1);  // compressed
+  EXPECT_EQ(FileBytes(path)[4], 1);  // compressed
 
   const std::string body = DecodedBody(path);
   const char* privateTexts[] = {"private", "owner", "/local/", "/source/",
@@ -216,7 +228,7 @@ TEST_F(MapDocument, PublishedCopyHoldsNoPrivateText) {
   PrepareForPublish(CurrentSaveFilter());
   const std::string again = ScratchPath("published-again.vtl");
   ASSERT_EQ(Save(*read.site, again, 1), kMapOk);
-  EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(path));
+  EXPECT_EQ(FileBytes(again), FileBytes(path));
 
   // Saving after a publish writes the private fields again.
   const std::string saved = ScratchPath("after-publish.vtl");
@@ -238,56 +250,43 @@ TEST_F(MapDocument, LocalPathOnlyForLocalObjects) {
 
 TEST_F(MapDocument, ProgressCallbackAndStop) {
   auto map = MakeEveryKindMap();
-  struct Calls {
-    std::vector<int> states;
-    uint32_t lastDone = 0, total = 0;
-    int stopAt = -1;
-  };
-  const ProgressCallback record = [](void* context, int state, uint32_t done, uint32_t total) {
-    auto* calls = static_cast<Calls*>(context);
-    calls->states.push_back(state);
-    calls->lastDone = done;
-    calls->total = total;
-    return int(calls->states.size()) == calls->stopAt ? 3 : 1;
-  };
   const size_t objects = map->site->Pages.count + map->site->Images.count +
                          map->site->Gateways.count + map->site->Media.count +
                          map->site->Internet.count + map->site->Links.count;
 
   const std::string path = ScratchPath("progress.vtl");
-  Calls written;
+  ProgressRecorder written = StoppingAtCall(-1);
   PrepareForSave(CurrentSaveFilter());
-  ASSERT_EQ(map->site->WriteMap(path.c_str(), 0, record, &written), kMapOk);
-  ASSERT_EQ(written.states.size(), objects + 1);
-  EXPECT_EQ(written.states.back(), 0);
-  EXPECT_EQ(written.total, objects);
+  ASSERT_EQ(map->site->WriteMap(path.c_str(), 0, &ProgressRecorder::Callback, &written), kMapOk);
+  ASSERT_EQ(written.calls.size(), objects + 1);
+  EXPECT_EQ(written.calls.back().state, kProgressFinished);
+  EXPECT_EQ(written.calls.back().total, objects);
 
-  Calls read;
-  ReadBack back(path, record, &read);
+  ProgressRecorder read = StoppingAtCall(-1);
+  ReadBack back(path, &ProgressRecorder::Callback, &read);
   ASSERT_EQ(back.result, kMapOk);
-  ASSERT_EQ(read.states.size(), 2 * objects + 1);
-  EXPECT_EQ(read.total, 2 * objects);
-  EXPECT_EQ(read.states.back(), 0);
+  ASSERT_EQ(read.calls.size(), 2 * objects + 1);
+  EXPECT_EQ(read.calls.back().total, 2 * objects);
+  EXPECT_EQ(read.calls.back().state, kProgressFinished);
 
   // Stopped saves leave the old file as it was.
-  const std::vector<uint8_t> before = ReadWholeFile(path);
-  Calls stopped;
-  stopped.stopAt = 3;
+  const std::vector<uint8_t> before = FileBytes(path);
+  ProgressRecorder stopped = StoppingAtCall(3);
   PrepareForPublish(CurrentSaveFilter());
   map->site->bModified = 1;
-  EXPECT_EQ(map->site->WriteMap(path.c_str(), 1, record, &stopped), kMapWriteStopped);
-  EXPECT_EQ(stopped.states.size(), 4u);
-  EXPECT_EQ(stopped.states.back(), 4);
-  EXPECT_EQ(ReadWholeFile(path), before);
+  EXPECT_EQ(map->site->WriteMap(path.c_str(), 1, &ProgressRecorder::Callback, &stopped),
+            kMapStopped);
+  EXPECT_EQ(stopped.calls.size(), 4u);
+  EXPECT_EQ(stopped.calls.back().state, kProgressStopped);
+  EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(map->site->bModified, 1);
 
   // A stopped read gives 3, no objects, and the default record in force.
   for (int stopAt : {2, int(objects) + 2}) {
-    Calls stoppedRead;
-    stoppedRead.stopAt = stopAt;
-    ReadBack partial(path, record, &stoppedRead);
+    ProgressRecorder stoppedRead = StoppingAtCall(stopAt);
+    ReadBack partial(path, &ProgressRecorder::Callback, &stoppedRead);
     EXPECT_EQ(partial.result, kMapReadStopped);
-    EXPECT_EQ(stoppedRead.states.back(), 4);
+    EXPECT_EQ(stoppedRead.calls.back().state, kProgressStopped);
     EXPECT_EQ(partial.site->Pages.count + partial.site->Links.count, 0u);
     EXPECT_EQ(partial.server, nullptr);
     EXPECT_EQ(CurrentSaveFilter().bytes, DefaultSaveFilter().bytes);
@@ -299,15 +298,15 @@ TEST_F(MapDocument, FailedSavesKeepTheOldFileAndSayWhy) {
   map->FillEveryField();
   const std::string path = ScratchPath("kept.vtl");
   ASSERT_EQ(OrdinarySave(*map->site, path), kMapOk);
-  const std::vector<uint8_t> before = ReadWholeFile(path);
+  const std::vector<uint8_t> before = FileBytes(path);
   const std::set<std::string> files = FilesIn(FolderOf(path));
 
   map->site->HomePage->Name = map->site->Pool.Intern("changed");
   map->site->bModified = 1;
-  SetRecordFileWriteLimitForTesting(100);
+  engine_.Restart(WriteLimitOf(100));
   EXPECT_EQ(OrdinarySave(*map->site, path), kMapCannotOpen);
-  SetRecordFileWriteLimitForTesting(-1);
-  EXPECT_EQ(ReadWholeFile(path), before);
+  engine_.Restart();
+  EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(map->site->bModified, 1);  // not saved: still to be saved
   EXPECT_EQ(FilesIn(FolderOf(path)), files);
   ASSERT_EQ(services_.messages.size(), 1u);
@@ -323,7 +322,7 @@ TEST_F(MapDocument, FailedSavesKeepTheOldFileAndSayWhy) {
     return 1;
   };
   const std::string plainFile = ScratchPath("plain-file");
-  WriteWholeFile(plainFile, {'x'});
+  WriteFileBytes(plainFile, {'x'});
   for (const std::string& target :
        {ScratchPath("no/such/folder.vtl"), plainFile + "/under-a-file.vtl"}) {
     SCOPED_TRACE(target);
@@ -336,7 +335,7 @@ TEST_F(MapDocument, FailedSavesKeepTheOldFileAndSayWhy) {
     EXPECT_EQ(services_.messages.back(), "Can't Open Map File.");
     EXPECT_EQ(map->site->bModified, 1);
   }
-  EXPECT_EQ(ReadWholeFile(plainFile), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(FileBytes(plainFile), std::vector<uint8_t>{'x'});
   RestoreDefaultSaveFilter();
 
   // A copy whose home page the filter leaves out could not be read back.
@@ -344,16 +343,16 @@ TEST_F(MapDocument, FailedSavesKeepTheOldFileAndSayWhy) {
   map->site->HomePage->bVisible = 0;
   PrepareForPublish(CurrentSaveFilter());
   EXPECT_EQ(Save(*map->site, path, 1), kMapCannotOpen);
-  EXPECT_EQ(ReadWholeFile(path), before);
+  EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(services_.messages.size(), messages + 1);
 }
 
 TEST_F(MapDocument, MissingFilesAndForeignFiles) {
   EXPECT_EQ(ReadBack(ScratchPath("missing.vtl")).result, kMapCannotOpen);
   const std::string path = ScratchPath("foreign.vtl");
-  WriteWholeFile(path, {'Q', 'O', 'L', 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0x0F, 1, 1, 0});
+  WriteFileBytes(path, {'Q', 'O', 'L', 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0x0F, 1, 1, 0});
   EXPECT_EQ(ReadBack(path).result, kMapCannotOpen);
-  WriteWholeFile(path, {'Q', 'O', 'L', 'D', 0, 0});
+  WriteFileBytes(path, {'Q', 'O', 'L', 'D', 0, 0});
   EXPECT_EQ(ReadBack(path).result, kMapCannotOpen);
   EXPECT_TRUE(services_.messages.empty());  // the reader shows nothing
 }
@@ -364,6 +363,7 @@ TEST_F(MapDocument, MissingFilesAndForeignFiles) {
 // field 121, the routes of field 62, an unknown field 140); per image kind,
 // parent and image map; per link kind, page and target.
 struct Crafted {
+  static constexpr int kUnknownPageField = 140;
   uint32_t version = kVistrelVersion;
   bool withTable = true;
   FieldTypeTable table = BuiltInFieldTypeTable();
@@ -389,19 +389,30 @@ struct Crafted {
 
   std::vector<uint8_t> Body() const {
     SaveFilterRecord record;
-    record.Set(RecordClass::kServer, 1, true);
-    record.Set(RecordClass::kSite, 1, true);
-    for (int field : {112, 124, 125, 129}) record.Set(RecordClass::kSite, field, true);
-    if (!pool.empty()) record.Set(RecordClass::kSite, 115, true);
-    for (int field : {1, 2}) record.Set(RecordClass::kPage, field, true);
-    if (!pageNumbers.empty()) record.Set(RecordClass::kPage, 0, true);
-    if (withLists) record.Set(RecordClass::kPage, 121, true);
-    if (withRoutes) record.Set(RecordClass::kPage, 62, true);
-    if (withUnknown) record.Set(RecordClass::kPage, 140, true);
-    for (int field : {1, 2, 116}) record.Set(RecordClass::kImage, field, imageFields);
-    for (int field : {1, 2, 32}) record.Set(RecordClass::kLink, field, true);
+    using namespace MapObjectField;
+    record.Set(ObjectClass::kServer, kObjectType, true);
+    record.Set(ObjectClass::kSite, kObjectType, true);
+    for (int field : {SiteField::kHomePage, SiteField::kPageCount, SiteField::kImageCount,
+                      SiteField::kLinkCount}) {
+      record.Set(ObjectClass::kSite, field, true);
+    }
+    if (!pool.empty()) record.Set(ObjectClass::kSite, SiteField::kPool, true);
+    for (int field : {kObjectType, kParentPage}) record.Set(ObjectClass::kPage, field, true);
+    if (!pageNumbers.empty()) record.Set(ObjectClass::kPage, kObjectNumber, true);
+    if (withLists) record.Set(ObjectClass::kPage, PageField::kLinksWithinPage, true);
+    if (withRoutes) record.Set(ObjectClass::kPage, DocumentField::kRoutes, true);
+    if (withUnknown) record.Set(ObjectClass::kPage, kUnknownPageField, true);
+    for (int field : {int{kObjectType}, int{kParentPage}, int{ImageField::kImageMap}}) {
+      record.Set(ObjectClass::kImage, field, imageFields);
+    }
+    for (int field : {int{kObjectType}, int{kParentPage}, int{LinkField::kReferenced}}) {
+      record.Set(ObjectClass::kLink, field, true);
+    }
     FieldTypeTable ownTable = table;
-    if (withUnknown) ownTable.codes[OwnFieldSlice(RecordClass::kPage).offset + 140 - 112] = 3;
+    if (withUnknown) {
+      ownTable.codes[ClassRecord(ObjectClass::kPage).ownSlice.offset + kUnknownPageField -
+                     PageField::kReserved112] = kFieldDword;
+    }
 
     BodyBytes body;
     body.Block(record.bytes);
@@ -446,6 +457,21 @@ TEST_F(MapDocument, CraftedDocumentReads) {
   EXPECT_EQ(site.Links.head->Referenced, child);
   EXPECT_EQ(site.Links.head->ObjectTypeRef.entry->code, 0x102);
   EXPECT_EQ(read.server->ObjectType, kKindServer);
+}
+
+// The members of an id list are the objects read under its numbers; the
+// number 0 adds nothing.
+TEST_F(MapDocument, IdListsAreReadThroughTheObjectNumbers) {
+  Crafted doc;
+  doc.withLists = true;
+  doc.lists[0] = {4, 0, 4};
+  doc.linkRecords[0][0] = kKindLinkWithinPage;
+  ReadBack read(doc.Write());
+  ASSERT_EQ(read.result, kMapOk);
+  const LinkList& list = read.site->HomePage->Links[kLinksWithinPage];
+  EXPECT_EQ(list.count, 2u);
+  for (const lst_Node<LINK>* node : list) EXPECT_EQ(node->data, read.site->Links.head);
+  EXPECT_EQ(read.site->Pages.tail->Links[kLinksWithinPage].count, 0u);
 }
 
 TEST_F(MapDocument, UnknownFieldsAreSteppedOverByTheDocumentsTable) {
@@ -503,7 +529,7 @@ TEST_F(MapDocument, WhatAReadDocumentSavesIsStableThroughARoundTrip) {
     ASSERT_EQ(again.result, kMapOk);
     const std::string second = ScratchPath("stable-second.vtl");
     ASSERT_EQ(OrdinarySave(*again.site, second), kMapOk);
-    EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(first));
+    EXPECT_EQ(FileBytes(second), FileBytes(first));
     RestoreDefaultSaveFilter();
   }
 }
@@ -548,7 +574,7 @@ class DamagedDocuments : public MapDocument {
     EXPECT_TRUE(site.ON2PTable.empty()) << name;
     const std::string saved = ScratchPath("good-again.vtl");
     ASSERT_EQ(Save(*good_->site, saved), kMapOk);
-    EXPECT_EQ(ReadWholeFile(saved), goodBytes_) << name;
+    EXPECT_EQ(FileBytes(saved), goodBytes_) << name;
   }
 
   void SetUp() override {
@@ -557,7 +583,7 @@ class DamagedDocuments : public MapDocument {
     good_->FillEveryField();
     const std::string path = ScratchPath("good.vtl");
     ASSERT_EQ(Save(*good_->site, path), kMapOk);  // the default record
-    goodBytes_ = ReadWholeFile(path);
+    goodBytes_ = FileBytes(path);
   }
 
   std::unique_ptr<MapBuilder> good_;
@@ -603,6 +629,8 @@ TEST_F(DamagedDocuments, CraftedTable) {
       {"a list member of another page",
        [](Crafted& d) { d.withLists = true; d.lists[1] = {4}; d.linkRecords[0][0] = kKindLinkWithinPage; }},
       {"a list member of another kind", [](Crafted& d) { d.withLists = true; d.lists[0] = {4}; }},
+      {"a list member beyond the objects",
+       [](Crafted& d) { d.withLists = true; d.lists[0] = {4, 9}; d.linkRecords[0][0] = kKindLinkWithinPage; }},
       {"a list longer than the file",
        [](Crafted& d) { d.withLists = true; d.claimedFirstList = 0x100000; }},
       {"a route that is no link to its page", [](Crafted& d) { d.withRoutes = true; d.routes = {{4}, {}}; }},
@@ -650,19 +678,19 @@ TEST_F(DamagedDocuments, TruncatedAtEveryOffset) {
   const std::string path = ScratchPath("good-full.vtl");
   ASSERT_EQ(OrdinarySave(*good_->site, path), kMapOk);
   RestoreDefaultSaveFilter();
-  const std::vector<uint8_t> whole = ReadWholeFile(path);
+  const std::vector<uint8_t> whole = FileBytes(path);
   const std::string cut = ScratchPath("cut.vtl");
   for (size_t size = 16; size < whole.size(); ++size) {
-    WriteWholeFile(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
+    WriteFileBytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
     ReadBack read(cut);
     ASSERT_EQ(read.result, kMapCannotOpen) << "cut at " << size;
     ASSERT_EQ(read.site->Pages.count + read.site->Links.count, 0u) << "cut at " << size;
   }
-  WriteWholeFile(cut, whole);
+  WriteFileBytes(cut, whole);
   EXPECT_EQ(ReadBack(cut).result, kMapOk);
   const std::string saved = ScratchPath("good-after-cuts.vtl");
   ASSERT_EQ(Save(*good_->site, saved), kMapOk);
-  EXPECT_EQ(ReadWholeFile(saved), goodBytes_);
+  EXPECT_EQ(FileBytes(saved), goodBytes_);
 }
 
 // Only the callback stops a read: a document found damaged during the walk
@@ -671,36 +699,33 @@ TEST_F(DamagedDocuments, TheLastProgressCallOfADamagedDocumentIsNeverStopped) {
   const std::string path = ScratchPath("good-progress.vtl");
   ASSERT_EQ(OrdinarySave(*good_->site, path), kMapOk);
   RestoreDefaultSaveFilter();
-  const std::vector<uint8_t> whole = ReadWholeFile(path);
-  const ProgressCallback record = [](void* states, int state, uint32_t, uint32_t) {
-    static_cast<std::vector<int>*>(states)->push_back(state);
-    return 1;
-  };
+  const std::vector<uint8_t> whole = FileBytes(path);
   const std::string cut = ScratchPath("cut-progress.vtl");
   int walked = 0;
   for (size_t size = 16; size < whole.size(); ++size) {
-    WriteWholeFile(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
-    std::vector<int> states;
-    ReadBack read(cut, record, &states);
+    WriteFileBytes(cut, std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
+    ProgressRecorder progress = StoppingAtCall(-1);
+    ReadBack read(cut, &ProgressRecorder::Callback, &progress);
+    const std::vector<int> states = progress.States();
     ASSERT_EQ(read.result, kMapCannotOpen) << "cut at " << size;
     if (states.empty()) continue;  // found damaged before the walk began
     ++walked;
-    ASSERT_EQ(states.back(), 0) << "cut at " << size;
-    ASSERT_EQ(std::count(states.begin(), states.end(), 4), 0) << "cut at " << size;
+    ASSERT_EQ(states.back(), kProgressFinished) << "cut at " << size;
+    ASSERT_EQ(std::count(states.begin(), states.end(), kProgressStopped), 0) << "cut at " << size;
   }
   EXPECT_GT(walked, 0);
 }
 
 TEST_F(DamagedDocuments, TruncatedCompressedDocumentLeavesNoFileBehind) {
-  const std::string folder = PrivateTempFolder() + "compressed";
+  const std::string folder = ScratchPath("compressed");
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   const std::string path = folder + "/published.vtl";
   PrepareForPublish(CurrentSaveFilter());
   ASSERT_EQ(Save(*good_->site, path, 1), kMapOk);
   RestoreDefaultSaveFilter();
-  std::vector<uint8_t> bytes = ReadWholeFile(path);
+  std::vector<uint8_t> bytes = FileBytes(path);
   bytes.resize(bytes.size() * 2 / 3);
-  WriteWholeFile(path, bytes);
+  WriteFileBytes(path, bytes);
   const std::set<std::string> before = FilesIn(folder);
   ExpectRefused(path, "truncated compressed");
   EXPECT_EQ(FilesIn(folder), before);

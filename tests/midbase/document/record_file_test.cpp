@@ -16,6 +16,11 @@
 #include <vector>
 
 #include "document/lzss.h"
+#include "record_bodies.h"
+#include "scratch_folder.h"
+#include "services/engine.h"
+#include "test_files.h"
+#include "tunings.h"
 
 namespace {
 
@@ -61,23 +66,9 @@ Bytes MapLike(size_t size, unsigned seed) {
 
 // ------------------------------------------------------------ RecordFile
 
-Bytes Le32(uint32_t v) {
-  return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-}
-
 Bytes Header(uint32_t compressed, uint32_t version, uint32_t magic = kRecordMagic,
              uint32_t reserved = 0) {
-  return Concat(Concat(Le32(magic), Le32(compressed)), Concat(Le32(reserved), Le32(version)));
-}
-
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return RecordHeader(compressed, version, magic, reserved);
 }
 
 unsigned ModeOf(const std::string& path) {
@@ -108,17 +99,7 @@ Bytes ReadRecord(const std::string& path) {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string base = std::string(ORVALE_BINARY_DIR) + "/test-tmp";
-    fs::create_directories(base);
-    std::string pattern = base + "/record-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    SetRecordFileWriteLimitForTesting(-1);
-    fs::remove_all(folder_);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
 
@@ -132,7 +113,9 @@ class RecordFileTest : public ::testing::Test {
     return names;
   }
 
-  std::string folder_;
+  ScratchFolder scratch_{"record"};
+  const std::string folder_ = scratch_.Path();
+  Engine engine_;
 };
 
 using NameList = std::vector<std::string>;
@@ -157,7 +140,7 @@ TEST_F(RecordFileTest, TypedFieldsAreLittleEndianInPlainAndCompressedBodies) {
       EXPECT_EQ(file.Close(), kRfOk);
       EXPECT_EQ(file.version, 0u);  // reset by the close
     }
-    const Bytes stored = ReadFile(path);
+    const Bytes stored = FileBytes(path);
     EXPECT_EQ(std::string(stored.begin(), stored.begin() + 4), "QOLD");
     EXPECT_EQ(stored, Concat(Header(compress, 0x0001010F), compress ? LzssEncode(body.data(), body.size()) : body));
 
@@ -221,7 +204,7 @@ TEST_F(RecordFileTest, ReadingPastTheEndIsAShortReadThatLeavesTheDestination) {
 TEST_F(RecordFileTest, EmptyCompressedBodyIsAHeaderOnly) {
   const std::string path = PathOf("empty.vtl");
   ASSERT_EQ(WriteRecord(path, {}, true), kRfOk);
-  EXPECT_EQ(ReadFile(path), Header(1, 0));
+  EXPECT_EQ(FileBytes(path), Header(1, 0));
   RecordFile file;
   ASSERT_EQ(file.Open(path.c_str(), "R"), kRfOk);
   EXPECT_EQ(file.compressed, 1);
@@ -234,7 +217,7 @@ TEST_F(RecordFileTest, CompressedWordOtherThanOneMeansPlain) {
   for (uint32_t word : {0u, 2u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(word);
     const std::string path = PathOf("plain.vtl");
-    WriteFile(path, Concat(Header(word, 0x00010112, kRecordMagic, 0xDEADBEEF), Text("hello")));
+    WriteFileBytes(path, Concat(Header(word, 0x00010112, kRecordMagic, 0xDEADBEEF), Text("hello")));
     RecordFile file;
     ASSERT_EQ(file.Open(path.c_str(), "R"), kRfOk);
     EXPECT_EQ(file.compressed, 0);
@@ -263,7 +246,7 @@ TEST_F(RecordFileTest, MissingShortOrForeignHeadersAreRefusedAndLeaveTheObjectCl
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(path, c.content);
+    WriteFileBytes(path, c.content);
     RecordFile file;
     EXPECT_EQ(file.Open(path.c_str(), "R", c.magic), c.expected);
     EXPECT_FALSE(file.IsOpen());
@@ -281,11 +264,11 @@ TEST_F(RecordFileTest, ModesPathsAndStates) {
   ASSERT_EQ(WriteRecord(path, {1}, false), kRfOk);
   RecordFile file;
   for (const char* mode : {"rb", "a", "", "wb", "r ", "rw"}) {
-    EXPECT_EQ(file.Open(path.c_str(), mode), kRfBadArgument) << mode;
+    EXPECT_EQ(file.Open(path.c_str(), mode), kRfFailed) << mode;
   }
-  EXPECT_EQ(file.Open(path.c_str(), nullptr), kRfBadArgument);
-  EXPECT_EQ(file.Open("", "R"), kRfBadArgument);
-  EXPECT_EQ(file.Open(nullptr, "R"), kRfBadArgument);
+  EXPECT_EQ(file.Open(path.c_str(), nullptr), kRfFailed);
+  EXPECT_EQ(file.Open("", "R"), kRfFailed);
+  EXPECT_EQ(file.Open(nullptr, "R"), kRfFailed);
 
   uint8_t b = 0;
   EXPECT_EQ(file.ReadByte(&b), kRfNoStream);
@@ -319,18 +302,18 @@ TEST_F(RecordFileTest, CompressedFileReadAndWrittenBackIsByteIdentical) {
   ASSERT_EQ(out.Open(second.c_str(), "W"), kRfOk);
   ASSERT_EQ(out.WriteBlock(body.data(), body.size()), kRfOk);
   ASSERT_EQ(out.Close(), kRfOk);
-  EXPECT_EQ(ReadFile(second), ReadFile(first));
+  EXPECT_EQ(FileBytes(second), FileBytes(first));
 }
 
 TEST_F(RecordFileTest, TargetIsReplacedOnlyAtClose) {
   const std::string path = PathOf("map.vtl");
   ASSERT_EQ(WriteRecord(path, Text("old"), false), kRfOk);
-  const Bytes old = ReadFile(path);
+  const Bytes old = FileBytes(path);
 
   RecordFile file;
   ASSERT_EQ(file.Open(path.c_str(), "W"), kRfOk);
   ASSERT_EQ(file.WriteBlock("new", 3), kRfOk);
-  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(FileBytes(path), old);
   const NameList during = Names();
   ASSERT_EQ(during.size(), 2u);
   const std::string& temp = during[1];
@@ -345,7 +328,7 @@ TEST_F(RecordFileTest, TargetIsReplacedOnlyAtClose) {
   EXPECT_EQ(other.Close(), kRfOk);
 
   EXPECT_EQ(file.Close(), kRfOk);
-  EXPECT_EQ(ReadFile(path), Concat(Header(0, 0), Text("new")));
+  EXPECT_EQ(FileBytes(path), Concat(Header(0, 0), Text("new")));
   EXPECT_EQ(Names(), NameList{"map.vtl"});
 }
 
@@ -368,25 +351,25 @@ TEST_F(RecordFileTest, FailedWriteLeavesTheOldFileAndNothingElse) {
                    std::to_string(limit));
       const std::string path = PathOf("map.vtl");
       ASSERT_EQ(WriteRecord(path, Text("old body"), false), kRfOk);
-      const Bytes old = ReadFile(path);
+      const Bytes old = FileBytes(path);
 
-      SetRecordFileWriteLimitForTesting(limit);
+      engine_.Restart(WriteLimitOf(limit));
       RecordFile file;
       file.compressOnWrite = compress;
       ASSERT_EQ(file.Open(path.c_str(), "W"), kRfOk);
       ASSERT_EQ(file.WriteBlock(body.data(), body.size()), kRfOk);
-      EXPECT_EQ(file.Close(), kRfWriteFailed);
+      EXPECT_EQ(file.Close(), kRfFailed);
       EXPECT_FALSE(file.IsOpen());
-      SetRecordFileWriteLimitForTesting(-1);
+      engine_.Restart();
 
-      EXPECT_EQ(ReadFile(path), old);
+      EXPECT_EQ(FileBytes(path), old);
       EXPECT_EQ(Names(), NameList{"map.vtl"});
     }
   }
   // Without an earlier file, a failed write leaves none.
   fs::remove(PathOf("map.vtl"));
-  SetRecordFileWriteLimitForTesting(20);
-  EXPECT_EQ(WriteRecord(PathOf("map.vtl"), body, false), kRfWriteFailed);
+  engine_.Restart(WriteLimitOf(20));
+  EXPECT_EQ(WriteRecord(PathOf("map.vtl"), body, false), kRfFailed);
   EXPECT_TRUE(Names().empty());
 }
 
@@ -397,10 +380,10 @@ TEST_F(RecordFileTest, TargetsThatCannotBeWrittenAreRefusedAtOpen) {
   EXPECT_EQ(file.Open(folder.c_str(), "W"), kRfCannotOpen);
   if (::geteuid() != 0) {  // root may write any file
     const std::string locked = PathOf("locked.vtl");
-    WriteFile(locked, Text("kept"));
+    WriteFileBytes(locked, Text("kept"));
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
     EXPECT_EQ(file.Open(locked.c_str(), "W"), kRfCannotOpen);
-    EXPECT_EQ(ReadFile(locked), Text("kept"));
+    EXPECT_EQ(FileBytes(locked), Text("kept"));
     fs::remove(locked);
   }
   EXPECT_EQ(Names(), NameList{"folder.vtl"});
@@ -412,23 +395,23 @@ TEST_F(RecordFileTest, FailedRenameLeavesNothingBehind) {
   ASSERT_EQ(file.Open(path.c_str(), "W"), kRfOk);
   ASSERT_EQ(file.WriteBlock("body", 4), kRfOk);
   fs::create_directory(path);  // a file cannot be renamed over a folder
-  WriteFile(path + "/inside", Text("kept"));
-  EXPECT_EQ(file.Close(), kRfWriteFailed);
+  WriteFileBytes(path + "/inside", Text("kept"));
+  EXPECT_EQ(file.Close(), kRfFailed);
   EXPECT_EQ(Names(), NameList{"map.vtl"});
-  EXPECT_EQ(ReadFile(path + "/inside"), Text("kept"));
+  EXPECT_EQ(FileBytes(path + "/inside"), Text("kept"));
 }
 
 TEST_F(RecordFileTest, TruncatedCompressedFileReadsAPrefixAndLeavesNoFileBehind) {
   const Bytes body = Concat(MapLike(6000, 3), RandomBytes(3000, 4));
   const std::string whole = PathOf("whole.vtl");
   ASSERT_EQ(WriteRecord(whole, body, true), kRfOk);
-  const Bytes stored = ReadFile(whole);
+  const Bytes stored = FileBytes(whole);
   fs::remove(whole);
   for (size_t cut : {size_t(16), size_t(17), size_t(18), size_t(100), stored.size() / 2,
                      stored.size() - 1}) {
     SCOPED_TRACE(cut);
     const std::string path = PathOf("cut.vtl");
-    WriteFile(path, Bytes(stored.begin(), stored.begin() + long(cut)));
+    WriteFileBytes(path, Bytes(stored.begin(), stored.begin() + long(cut)));
     {
       RecordFile file;
       ASSERT_EQ(file.Open(path.c_str(), "R"), kRfOk);
@@ -465,7 +448,7 @@ TEST_F(RecordFileTest, DestroyingAnOpenWriterClosesIt) {
     ASSERT_EQ(file.Open(path.c_str(), "W"), kRfOk);
     file.WriteByte(7);
   }
-  EXPECT_EQ(ReadFile(path), Concat(Header(0, 0), {7}));
+  EXPECT_EQ(FileBytes(path), Concat(Header(0, 0), {7}));
   EXPECT_EQ(Names(), NameList{"dropped.vtl"});
 }
 

@@ -1,3 +1,4 @@
+#include "document/record_fields.h"
 #include "document/save_filter.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,9 @@ const char* const kDefaultHex =
     "7F000000FFFFFFFF000000000000000000"              // INTERNET
     "7F000000FFFFFFFF000000000000000000000000";       // MEDIA
 
-constexpr RecordClass kDocumentClasses[] = {
-    RecordClass::kServer,  RecordClass::kSite,    RecordClass::kPage, RecordClass::kGateway,
-    RecordClass::kImage,   RecordClass::kInternet, RecordClass::kMedia,
+constexpr ObjectClass kDocumentClasses[] = {
+    ObjectClass::kServer,  ObjectClass::kSite,    ObjectClass::kPage, ObjectClass::kGateway,
+    ObjectClass::kImage,   ObjectClass::kInternet, ObjectClass::kMedia,
 };
 
 TEST(SaveFilterRecord, DefaultIsByteExact) {
@@ -43,17 +44,21 @@ TEST(SaveFilterRecord, DefaultIsByteExact) {
 
 TEST(SaveFilterRecord, FieldsMapToSectionBits) {
   struct Case {
-    RecordClass cls;
+    ObjectClass cls;
     int field;
     size_t byte;
     uint8_t bit;
   };
   const Case cases[] = {
-      {RecordClass::kServer, 0, 5, 0x01},    {RecordClass::kServer, 151, 23, 0x80},
-      {RecordClass::kSite, 175, 45, 0x80},   {RecordClass::kPage, 118, 60, 0x40},
-      {RecordClass::kLink, 37, 72, 0x20},    {RecordClass::kGateway, 135, 92, 0x80},
-      {RecordClass::kImage, 143, 110, 0x80}, {RecordClass::kInternet, 9, 112, 0x02},
-      {RecordClass::kMedia, 159, 147, 0x80},
+      {ObjectClass::kServer, MapObjectField::kObjectNumber, 5, 0x01},
+      {ObjectClass::kServer, 151, 23, 0x80},
+      {ObjectClass::kSite, 175, 45, 0x80},
+      {ObjectClass::kPage, PageField::kHyperLink, 60, 0x40},
+      {ObjectClass::kLink, LinkField::kHyperLink, 72, 0x20},
+      {ObjectClass::kGateway, 135, 92, 0x80},
+      {ObjectClass::kImage, 143, 110, 0x80},
+      {ObjectClass::kInternet, 9, 112, 0x02},
+      {ObjectClass::kMedia, 159, 147, 0x80},
   };
   for (const Case& c : cases) {
     SaveFilterRecord record;
@@ -67,24 +72,25 @@ TEST(SaveFilterRecord, FieldsMapToSectionBits) {
 
 TEST(SaveFilterRecord, FieldsBeyondASectionAreNeverSet) {
   SaveFilterRecord record;
-  record.Set(RecordClass::kLink, 64, true);
-  record.Set(RecordClass::kMedia, 160, true);
-  record.Set(RecordClass::kServer, -1, true);
+  record.Set(ObjectClass::kLink, 64, true);
+  record.Set(ObjectClass::kMedia, 160, true);
+  record.Set(ObjectClass::kServer, -1, true);
   EXPECT_EQ(Hex(record), Hex(SaveFilterRecord{}));
-  EXPECT_FALSE(DefaultSaveFilter().Has(RecordClass::kLink, 64));
+  EXPECT_FALSE(DefaultSaveFilter().Has(ObjectClass::kLink, 64));
 }
 
 TEST(SaveFilterRecord, SaveAndPublishChangeModeAndPrivateFields) {
   SaveFilterRecord record = DefaultSaveFilter();
   PrepareForPublish(record);
   EXPECT_EQ(record.Mode(), kNumberPublished);
-  for (RecordClass cls : kDocumentClasses) {
+  for (ObjectClass cls : kDocumentClasses) {
     for (int field : kPrivateFields) EXPECT_FALSE(record.Has(cls, field));
-    EXPECT_TRUE(record.Has(cls, 51));
-    EXPECT_TRUE(record.Has(cls, 55));
+    EXPECT_TRUE(record.Has(cls, DocumentField::kPublicNotes));
+    EXPECT_TRUE(record.Has(cls, DocumentField::kShowTo));
   }
-  // LINK has no document fields: its field 52 stays as it was (clear).
-  EXPECT_FALSE(record.Has(RecordClass::kLink, 52));
+  // LINK has no document fields: its field of that number stays as it was
+  // (clear).
+  EXPECT_FALSE(record.Has(ObjectClass::kLink, DocumentField::kPrivateNotes));
 
   PrepareForSave(record);
   EXPECT_EQ(record.Mode(), kNumberAll);

@@ -1,6 +1,8 @@
 // The tab-separated text export of a map.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -11,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include "filters/label_set.h"
 #include "map_builder.h"
 #include "model/site.h"
 #include "model/text_helpers.h"
+#include "progress_recorder.h"
+#include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
@@ -47,34 +49,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
   parts.push_back(text.substr(start));
   return parts;
 }
-
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-    std::fclose(file);
-  }
-  return text;
-}
-
-struct Call {
-  int state;
-  uint32_t done;
-  uint32_t total;
-};
-
-struct Progress {
-  std::vector<Call> calls;
-  int stopAt = -1;     // the done count whose call is answered with `answer`
-  int answer = 3;
-
-  static int Callback(void* context, int state, uint32_t done, uint32_t total) {
-    auto* self = static_cast<Progress*>(context);
-    self->calls.push_back({state, done, total});
-    return static_cast<int>(done) == self->stopAt ? self->answer : 2;
-  }
-};
 
 // An exported file taken apart: the site block, the header cells and the
 // rows' cells (the label first).
@@ -109,22 +83,16 @@ struct Exported {
 
 class ExportTest : public ::testing::Test {
  protected:
-  ExportTest() {
-    fs::create_directories(ORVALE_BINARY_DIR "/test-tmp");
-    std::string pattern = ORVALE_BINARY_DIR "/test-tmp/export-XXXXXX";
-    folder = ::mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~ExportTest() override { fs::remove_all(folder); }
-
   std::string Path(const char* name) const { return folder + "/" + name; }
 
   Exported Export(SITE& site, const uint8_t* mask = nullptr) {
     const std::string path = Path("map.txt");
-    EXPECT_EQ(site.Export(path.c_str(), mask, nullptr, nullptr), 0);
-    return Exported(ReadAll(path));
+    EXPECT_EQ(site.Export(path.c_str(), mask, nullptr, nullptr), kMapOk);
+    return Exported(FileText(path));
   }
 
-  std::string folder;
+  ScratchFolder scratch{"export"};
+  const std::string folder = scratch.Path();
 };
 
 TEST_F(ExportTest, OnePageMapWithEveryColumn) {
@@ -323,15 +291,15 @@ TEST_F(ExportTest, EachColumnFollowsItsOwnBit) {
 TEST_F(ExportTest, NoKindSelectedGivesTheHeadAlone) {
   auto map = MakeEveryKindMap();
   const uint8_t mask[6] = {0xC0, 0, 0, 0, 0, 0};
-  Progress progress;
+  ProgressRecorder progress;
   const std::string path = Path("map.txt");
-  EXPECT_EQ(map->site->Export(path.c_str(), mask, &Progress::Callback, &progress), 0);
-  const Exported out(ReadAll(path));
+  EXPECT_EQ(map->site->Export(path.c_str(), mask, &ProgressRecorder::Callback, &progress), kMapOk);
+  const Exported out(FileText(path));
   EXPECT_THAT(out.header, ElementsAre("ObjectLabel", "ObjectType", "ObjectNumber"));
   EXPECT_TRUE(out.rows.empty());
   ASSERT_EQ(progress.calls.size(), 2u);
   EXPECT_EQ(progress.calls[0].total, 0u);
-  EXPECT_EQ(progress.calls[1].state, 0);
+  EXPECT_EQ(progress.calls[1].state, kProgressFinished);
 }
 
 TEST_F(ExportTest, ServerWithoutRootAndMapWithoutSiteRoot) {
@@ -365,23 +333,24 @@ TEST_F(ExportTest, LineBreaksAndTabsInTextsBecomeSpaces) {
 TEST_F(ExportTest, CallbackCountsRowsOfTheFirstSelectedKind) {
   auto map = MakeEveryKindMap();
   const SITE& site = *map->site;
-  Progress progress;
+  ProgressRecorder progress;
   const std::string path = Path("map.txt");
-  EXPECT_EQ(map->site->Export(path.c_str(), nullptr, &Progress::Callback, &progress), 0);
+  EXPECT_EQ(map->site->Export(path.c_str(), nullptr, &ProgressRecorder::Callback, &progress),
+            kMapOk);
   const uint32_t rows = site.Pages.count + site.Images.count + site.Gateways.count +
                         site.Media.count + site.Internet.count + site.Links.count;
   ASSERT_EQ(progress.calls.size(), rows + 2);
   for (uint32_t i = 0; i <= rows; ++i) {
-    EXPECT_EQ(progress.calls[i].state, 1);
+    EXPECT_EQ(progress.calls[i].state, kProgressWorking);
     EXPECT_EQ(progress.calls[i].done, i);
     EXPECT_EQ(progress.calls[i].total, site.Pages.count);
   }
-  EXPECT_EQ(progress.calls.back().state, 0);
+  EXPECT_EQ(progress.calls.back().state, kProgressFinished);
 
   // Without pages and images the gateways come first.
   const uint8_t mask[6] = {0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F};
   progress.calls.clear();
-  EXPECT_EQ(map->site->Export(path.c_str(), mask, &Progress::Callback, &progress), 0);
+  EXPECT_EQ(map->site->Export(path.c_str(), mask, &ProgressRecorder::Callback, &progress), kMapOk);
   EXPECT_EQ(progress.calls.front().total, site.Gateways.count);
 }
 
@@ -390,16 +359,19 @@ TEST_F(ExportTest, StopKeepsTheRowsWrittenSoFar) {
     int answer;
     int result;
     int finalState;
-  } kCases[] = {{3, 4, 4}, {0, 0, 0}, {1, 0, 0}};
+  } kCases[] = {{kProgressStop, kMapStopped, kProgressStopped},
+                {kProgressEndNow, kMapOk, kProgressFinished},
+                {kOtherAnswer, kMapOk, kProgressFinished}};
   for (const auto& c : kCases) {
     auto map = MakeEveryKindMap();
-    Progress progress;
-    progress.stopAt = 2;
-    progress.answer = c.answer;
+    ProgressRecorder progress;
+    progress.answer = [&c](const ProgressCall& call) {
+      return call.done == 2 ? c.answer : kProgressGoOn;
+    };
     const std::string path = Path("map.txt");
-    EXPECT_EQ(map->site->Export(path.c_str(), nullptr, &Progress::Callback, &progress),
+    EXPECT_EQ(map->site->Export(path.c_str(), nullptr, &ProgressRecorder::Callback, &progress),
               c.result);
-    EXPECT_EQ(Exported(ReadAll(path)).rows.size(), 2u);
+    EXPECT_EQ(Exported(FileText(path)).rows.size(), 2u);
     ASSERT_EQ(progress.calls.size(), 4u);
     EXPECT_EQ(progress.calls.back().state, c.finalState);
   }
@@ -407,14 +379,15 @@ TEST_F(ExportTest, StopKeepsTheRowsWrittenSoFar) {
 
 TEST_F(ExportTest, AFileThatCannotBeCreatedGivesFiveAndNoCalls) {
   auto map = MakeEveryKindMap();
-  Progress progress;
+  ProgressRecorder progress;
   const std::string missing = Path("no/such/folder/map.txt");
   for (const std::string& path : {missing, folder, std::string()}) {
-    EXPECT_EQ(map->site->Export(path.c_str(), nullptr, &Progress::Callback, &progress), 5)
+    EXPECT_EQ(map->site->Export(path.c_str(), nullptr, &ProgressRecorder::Callback, &progress),
+              kMapCannotOpen)
         << path;
   }
   EXPECT_TRUE(progress.calls.empty());
-  EXPECT_EQ(map->site->Export(nullptr, nullptr, nullptr, nullptr), 5);
+  EXPECT_EQ(map->site->Export(nullptr, nullptr, nullptr, nullptr), kMapCannotOpen);
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
@@ -424,8 +397,8 @@ TEST_F(ExportTest, ReplacesAnExistingFileKeepingItsMode) {
   ::chmod(path.c_str(), 0640);
   MapBuilder map(kSite);
   map.Page(kSite);
-  EXPECT_EQ(map.site->Export(path.c_str(), nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(ReadAll(path).rfind("SITE Info:\r\n", 0), 0u);
+  EXPECT_EQ(map.site->Export(path.c_str(), nullptr, nullptr, nullptr), kMapOk);
+  EXPECT_EQ(FileText(path).rfind("SITE Info:\r\n", 0), 0u);
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
@@ -445,8 +418,8 @@ TEST_F(ExportTest, AFailedWriteGivesFiveAndLeavesTheOldFile) {
   const int result = map->site->Export(path.c_str(), nullptr, nullptr, nullptr);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(result, 5);
-  EXPECT_EQ(ReadAll(path), "old");
+  EXPECT_EQ(result, kMapCannotOpen);
+  EXPECT_EQ(FileText(path), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 

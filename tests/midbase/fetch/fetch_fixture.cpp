@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "fetch/fetch_files.h"
-#include "fetch/worker_pool.h"
 #include "fetch_session.h"
 #include "platform/profile_file.h"
 
@@ -48,15 +47,13 @@ void FetchTest::SetUp() {
   ASSERT_FALSE(windowsFolder.Path().empty());
   ::setenv("SYSTEMROOT", windowsFolder.Path().c_str(), 1);
   SetEngineServices(&services);
-  FetchStartup();
+  engine_.emplace();
 }
 
 void FetchTest::TearDown() {
   SetFetchWaitHook(nullptr);
-  FetchShutdown();
+  engine_.reset();
   SetEngineServices(nullptr);
-  SetWatchdogTickLimitForTesting(0);
-  SetBodyCapForTesting(0);
   ::unsetenv("SYSTEMROOT");
 }
 
@@ -80,15 +77,3 @@ void FetchTest::WriteProxyName(const std::string& name) {
 }
 
 std::vector<std::string> FetchTest::TempFileNames() { return FetchSession::TempFileNames(); }
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}

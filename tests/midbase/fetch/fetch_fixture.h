@@ -1,17 +1,20 @@
 #pragma once
-// What the fetch tests share: a fetch layer started for each test, with
+// What the fetch tests share: an engine started for each test, with
 // its own Windows folder (so the proxy settings file is the test's own),
 // services that record the status prompts, and helpers to fetch and look
 // at the cache folder.
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fetch/http_fetch.h"
 #include "scratch_folder.h"
+#include "services/engine.h"
 #include "services/engine_services.h"
+#include "test_files.h"
 
 class RecordingServices : public EngineServices {
  public:
@@ -49,9 +52,12 @@ class FetchTest : public ::testing::Test {
   // The names of the temp files "Z..." in the cache folder.
   static std::vector<std::string> TempFileNames();
 
+  // Stops the engine and starts it afresh with `tuning`.
+  void Restart(const EngineTuning& tuning) { engine_->Restart(tuning); }
+
   RecordingServices services;
   ScratchFolder windowsFolder{"windows"};
-};
 
-std::string FileText(const std::string& path);
-bool FileExists(const std::string& path);
+ private:
+  std::optional<Engine> engine_;
+};

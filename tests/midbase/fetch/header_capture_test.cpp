@@ -28,7 +28,7 @@ TEST(HeaderCapture, StopsAtTheEmptyLineAndParsesTheFields) {
   EXPECT_EQ(record.rawHead, kHead.substr(0, kHead.size() - 1));  // up to the first CR
   EXPECT_EQ(record.capturedLength, static_cast<int32_t>(kHead.size() - 1));
   EXPECT_EQ(record.protocolVersion, "1.0");
-  EXPECT_EQ(record.status, 200);
+  EXPECT_EQ(record.status, kStatusHttpOk);
   EXPECT_EQ(record.server, "Apache/1.3");
   EXPECT_EQ(record.contentType, "text/html");
   EXPECT_EQ(record.contentLength, 1234);
@@ -82,7 +82,7 @@ TEST(HeaderCapture, AnEndStartingAtTheLastCapturedByteCounts) {
   const HeaderInfo ends = Capture({head, "\r\n", "\r\nbody"});
   EXPECT_EQ(ends.headComplete, 1);
   EXPECT_EQ(ends.capturedLength, static_cast<int32_t>(kHeadCaptureLimit));
-  EXPECT_EQ(ends.status, 200);
+  EXPECT_EQ(ends.status, kStatusHttpOk);
 
   const HeaderInfo tooLate = Capture({head + "x", "\r\n\r\n"});
   EXPECT_EQ(tooLate.headComplete, 0);
@@ -123,7 +123,7 @@ TEST(HeaderCapture, LongValuesAreCut) {
   EXPECT_EQ(record.server, longText.substr(0, kFieldLength));
   EXPECT_EQ(record.location, longText.substr(0, kLocationLength));
   EXPECT_EQ(record.protocolVersion, "1.0123456");
-  EXPECT_EQ(record.status, 200);
+  EXPECT_EQ(record.status, kStatusHttpOk);
 }
 
 // The head of the answer that ended the load is the one captured: a
@@ -144,7 +144,7 @@ TEST(HeaderCapture, AFollowedRedirectRestartsTheCaptureForTheNextAnswer) {
   for (const char* line : {"HTTP/1.0 200 OK\r\n", "Content-Type: text/html\r\n", "\r\n"}) {
     HeaderCaptureCallback(record, line);
   }
-  EXPECT_EQ(record.status, 200);
+  EXPECT_EQ(record.status, kStatusHttpOk);
   EXPECT_EQ(record.location, "http://h/new");  // kept from the redirect
   EXPECT_EQ(record.lastHeadLocation, 0);
   EXPECT_EQ(record.contentType, "text/html");
@@ -231,7 +231,7 @@ TEST(HeaderCapture, ARedirectWithoutLocationIsTheFinalAnswer) {
 TEST(HeaderCapture, ACompleteHeadIsParsedOnce) {
   HeaderInfo record = Capture({kHead + "\r\n"});
   HeaderCaptureCallback(record, "HTTP/1.0 500 Oops\r\nServer: other\r\n\r\n");
-  EXPECT_EQ(record.status, 200);
+  EXPECT_EQ(record.status, kStatusHttpOk);
   EXPECT_EQ(record.server, "Apache/1.3");
 }
 

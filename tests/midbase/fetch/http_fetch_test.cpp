@@ -12,6 +12,7 @@
 #include "fetch/http_fetch.h"
 #include "fetch/worker_pool.h"
 #include "fetch_fixture.h"
+#include "tunings.h"
 #include "http_test_server.h"
 
 #include <sys/stat.h>
@@ -281,7 +282,7 @@ class AnswerTest : public FetchTest {
     HttpTestServer server;
     ASSERT_TRUE(server.Running());
     c.routes(server);
-    SetBodyCapForTesting(c.bodyCap);
+    if (c.bodyCap) Restart(BodyCapOf(c.bodyCap));
     const std::string url = server.Url(c.path);
 
     const FetchOutcome got = Fetch(url, c.headOnly);
@@ -301,11 +302,11 @@ class AnswerTest : public FetchTest {
         DeleteTempFile(got.result);
         break;
       case Outcome::kZero:
-        EXPECT_EQ(got.result, 0);
+        EXPECT_EQ(got.result, kFetchLoaded);
         EXPECT_TRUE(TempFileNames().empty());
         break;
       case Outcome::kFailed:
-        EXPECT_EQ(got.result, -1);
+        EXPECT_EQ(got.result, kFetchFailed);
         EXPECT_TRUE(TempFileNames().empty());
         break;
     }
@@ -414,7 +415,7 @@ TEST_F(FetchTest, CredentialsGoOutOnlyWithAPassword) {
     job.password = c.password;
     job.header = &header;
     job.headOnly = 1;
-    EXPECT_EQ(HttpFetch(job), 0);
+    EXPECT_EQ(HttpFetch(job), kFetchLoaded);
     const std::vector<RecordedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), seen + 1);
     const RecordedRequest& request = requests.back();
@@ -433,8 +434,8 @@ TEST_F(FetchTest, ClosedPortIsUnreachable111) {
     url = gone.Url("/page");
   }
   const FetchOutcome got = Fetch(url);
-  EXPECT_EQ(got.result, -1);
-  EXPECT_EQ(got.header.status, 111);
+  EXPECT_EQ(got.result, kFetchFailed);
+  EXPECT_EQ(got.header.status, kStatusNoAnswer);
   EXPECT_EQ(services.LastPrompt(), "Looking up " + url + "... UNREACHABLE(111)!");
   EXPECT_TRUE(TempFileNames().empty());
 }
@@ -445,8 +446,8 @@ TEST_F(FetchTest, OnlyHttpIsRequested) {
   for (const std::string& url : {"ftp://127.0.0.1:" + port + "/page",
                                 "gopher://127.0.0.1:" + port + "/page", "127.0.0.1:" + port + "/page"}) {
     const FetchOutcome got = Fetch(url);
-    EXPECT_EQ(got.result, -1) << url;
-    EXPECT_EQ(got.header.status, 111) << url;
+    EXPECT_EQ(got.result, kFetchFailed) << url;
+    EXPECT_EQ(got.header.status, kStatusNoAnswer) << url;
   }
   EXPECT_TRUE(server.Requests().empty());
 }
@@ -579,19 +580,19 @@ TEST_F(FetchTest, TimeOutGivesUpAndANewWorkerServesTheNextFetch) {
   TestRoute slow;
   slow.delayMs = 600000;
   server.Route("/slow", slow);
-  SetWatchdogTickLimitForTesting(2);
+  Restart(GiveUpAfterSlices(2));
   CountingPump pump(0);
   SetFetchWaitHook(&pump.descriptor);
 
   const FetchOutcome got = Fetch(server.Url("/slow"));
-  EXPECT_EQ(got.result, -112);
+  EXPECT_EQ(got.result, kFetchCancelled);
   EXPECT_EQ(got.timedOut, 1);
   EXPECT_EQ(pump.calls, 3);  // two counted slices, then the one that gives up
   EXPECT_EQ(services.LastPrompt(), "Looking up " + server.Url("/slow") + "... CANCELED!");
 
   const FetchOutcome next = Fetch(server.Url("/page"));
   EXPECT_GE(next.result, 0);
-  EXPECT_EQ(next.header.status, 200);
+  EXPECT_EQ(next.header.status, kStatusHttpOk);
 }
 
 TEST_F(FetchTest, CancelGivesUpAfterTheSliceAndANewWorkerServes) {
@@ -604,7 +605,7 @@ TEST_F(FetchTest, CancelGivesUpAfterTheSliceAndANewWorkerServes) {
   SetFetchWaitHook(&pump.descriptor);
 
   const FetchOutcome got = Fetch(server.Url("/slow"));
-  EXPECT_EQ(got.result, -112);
+  EXPECT_EQ(got.result, kFetchCancelled);
   EXPECT_EQ(got.timedOut, 0);
   EXPECT_EQ(pump.calls, 1);
   EXPECT_EQ(services.LastPrompt(), "Looking up " + server.Url("/slow") + "... CANCELED!");
@@ -622,17 +623,16 @@ TEST_F(FetchTest, GivenUpWorkerNeverWritesItsTempFileAgain) {
   endless.endlessBody = true;
   endless.blockPauseMs = 5;
   server.Route("/endless", endless);
-  SetWatchdogTickLimitForTesting(1);
+  Restart(GiveUpAfterSlices(1));
 
-  EXPECT_EQ(Fetch(server.Url("/endless")).result, -112);
+  EXPECT_EQ(Fetch(server.Url("/endless")).result, kFetchCancelled);
   const std::vector<std::string> names = TempFileNames();
   ASSERT_EQ(names.size(), 1u);  // left as it is
   const std::string path = cache.Path() + "/" + names[0];
   const std::size_t size = FileText(path).size();
 
-  FetchShutdown();  // waits for the given-up worker to leave
+  Restart(EngineTuning());  // its stop waits for the given-up worker to leave
   EXPECT_EQ(FileText(path).size(), size);
-  FetchStartup();
 }
 
 TEST_F(FetchTest, UnwritableCacheFolderEndsTheWorkerAtOnce) {
@@ -645,8 +645,8 @@ TEST_F(FetchTest, UnwritableCacheFolderEndsTheWorkerAtOnce) {
 
   for (int round = 0; round < 2; ++round) {  // and a new worker for the next
     const FetchOutcome got = Fetch(server.Url("/page"));
-    EXPECT_EQ(got.result, -2);
-    EXPECT_EQ(got.header.status, 106);
+    EXPECT_EQ(got.result, kFetchWorkerEnded);
+    EXPECT_EQ(got.header.status, kStatusNoTempFile);
     EXPECT_EQ(services.LastPrompt(),
               "Looking up " + server.Url("/page") + "... UNREACHABLE(106)!");
   }

@@ -20,7 +20,7 @@ TEST_F(FetchTest, NginxServesAPageItsHeadAndA404) {
   const FetchOutcome got = Fetch(nginx.Url("/index.html"));
   ASSERT_GE(got.result, 0);
   EXPECT_EQ(FileText(TempFilePath(got.result)), page);
-  EXPECT_EQ(got.header.status, 200);
+  EXPECT_EQ(got.header.status, kStatusHttpOk);
   EXPECT_EQ(got.header.server.rfind("nginx", 0), 0u) << got.header.server;
   EXPECT_EQ(got.header.contentType, "text/html");
   EXPECT_EQ(got.header.contentLength, static_cast<int32_t>(page.size()));
@@ -28,13 +28,13 @@ TEST_F(FetchTest, NginxServesAPageItsHeadAndA404) {
   EXPECT_NE(got.header.lastModified, 0u);
 
   const FetchOutcome head = Fetch(nginx.Url("/index.html"), true);
-  EXPECT_EQ(head.result, 0);
-  EXPECT_EQ(head.header.status, 200);
+  EXPECT_EQ(head.result, kFetchLoaded);
+  EXPECT_EQ(head.header.status, kStatusHttpOk);
   EXPECT_EQ(head.header.contentLength, static_cast<int32_t>(page.size()));
 
   const FetchOutcome missing = Fetch(nginx.Url("/missing.html"));
-  EXPECT_EQ(missing.result, -1);
-  EXPECT_EQ(missing.header.status, 404);
+  EXPECT_EQ(missing.result, kFetchFailed);
+  EXPECT_EQ(missing.header.status, kStatusHttpNotFound);
   EXPECT_EQ(services.LastPrompt(), "Looking up " + nginx.Url("/missing.html") + "... NOT FOUND!");
   EXPECT_EQ(TempFileNames().size(), 1u);
 }

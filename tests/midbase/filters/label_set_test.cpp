@@ -12,8 +12,8 @@
 
 #include "document/record_file.h"
 #include "map_builder.h"
-#include "record_body.h"
 #include "platform/folders.h"
+#include "record_bodies.h"
 #include "types/object_types.h"
 
 namespace {

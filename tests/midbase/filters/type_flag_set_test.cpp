@@ -10,8 +10,8 @@
 
 #include "document/record_file.h"
 #include "map_builder.h"
-#include "record_body.h"
 #include "platform/folders.h"
+#include "record_bodies.h"
 #include "types/object_types.h"
 
 namespace {
@@ -22,10 +22,6 @@ class ScratchCleanup : public ::testing::Environment {
   void TearDown() override { RemovePrivateTempFolder(); }
 };
 const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
-void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.at(at + i) = uint8_t(value >> (8 * i));
-}
 
 size_t IndexOf(uint16_t code) { return FindObjectType(code)->index; }
 
@@ -110,8 +106,8 @@ TEST(TypeFlagSet, LoadKeepsWhatTheBodyDoesNotGive) {
   EXPECT_EQ(value, 1);
 
   // A first word other than 1 leaves the options, but the entries are read.
-  PutU32(body, 0, 2);
-  PutU32(body, 4, 0xFFFFFFFF);
+  PatchU32(body, 0, 2);
+  PatchU32(body, 4, 0xFFFFFFFF);
   CDisplayFilter second;
   second.InitDefaults();
   EXPECT_EQ(LoadBody(second, body), 0);
@@ -125,9 +121,9 @@ TEST(TypeFlagSet, DamagedBodiesAreRefused) {
   source.InitDefaults();
   const std::vector<uint8_t> body = BodyOf(source);
   std::vector<uint8_t> tooMany = body;
-  PutU32(tooMany, 8, 34);
+  PatchU32(tooMany, 8, 34);
   std::vector<uint8_t> huge = body;
-  PutU32(huge, 8, 0x40000000);
+  PatchU32(huge, 8, 0x40000000);
   const std::vector<uint8_t> cases[] = {
       std::vector<uint8_t>(body.begin(), body.begin() + 6),
       std::vector<uint8_t>(body.begin(), body.end() - 1),

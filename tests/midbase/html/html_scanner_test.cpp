@@ -255,3 +255,58 @@ TEST(HtmlSource, OpensFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* RoleName(HtmlTagRole role) {
+  static const char* const kNames[] = {"none",      "title", "heading", "base",
+                                       "form",      "image", "reference", "frame",
+                                       "app",       "applet"};
+  return kNames[static_cast<size_t>(role)];
+}
+
+// The tag table says what each tag means: its role, whether its text runs
+// to its end tag, and which attribute gives the address, the text, the map
+// flag, the class and the code base.
+TEST(HtmlScanner, EachKnownTagHasItsRoleAndItsAttributesTheirUses) {
+  struct Case {
+    const char* html;
+    HtmlTagRole role;
+    bool textToEndTag;
+    const char* uses;  // address|text|map|class|codebase, "-" for none
+  } cases[] = {
+      {"<TITLE>", HtmlTagRole::kTitle, true, "-|-|-|-|-"},
+      {"<h3>", HtmlTagRole::kHeading, true, "-|-|-|-|-"},
+      {"<BASE HREF=b/>", HtmlTagRole::kBase, false, "b/|-|-|-|-"},
+      {"<form action=a.pl method=post>", HtmlTagRole::kForm, false, "a.pl|post|-|-|-"},
+      {"<IMG SRC=a.gif ISMAP ALT=x>", HtmlTagRole::kImage, false, "a.gif|x||-|-"},
+      {"<BODY BACKGROUND=b.gif>", HtmlTagRole::kImage, false, "b.gif|-|-|-|-"},
+      {"<A HREF=x.html>", HtmlTagRole::kReference, true, "x.html|-|-|-|-"},
+      {"<AREA HREF=y.html ALT=y>", HtmlTagRole::kReference, false, "y.html|y|-|-|-"},
+      {"<EMBED SRC=z.mov>", HtmlTagRole::kReference, false, "z.mov|-|-|-|-"},
+      {"<FRAME SRC=f.html NAME=main>", HtmlTagRole::kFrame, false, "f.html|main|-|-|-"},
+      {"<APP SRC=a.app CLASS=c>", HtmlTagRole::kApp, false, "a.app|-|-|c|-"},
+      {"<APPLET CODE=k.class CODEBASE=lib>", HtmlTagRole::kApplet, false, "k.class|-|-|-|lib"},
+      {"</A>", HtmlTagRole::kNone, false, "-|-|-|-|-"},
+      {"<P CLASS=x>", HtmlTagRole::kNone, false, "-|-|-|-|-"},
+      {"<!-- <A HREF=x> -->", HtmlTagRole::kNone, false, "-|-|-|-|-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    HtmlSource source(c.html);
+    CHtmlScanner scanner;
+    scanner.NextTag(source);
+    EXPECT_STREQ(RoleName(scanner.Role()), RoleName(c.role));
+    EXPECT_EQ(scanner.TextToEndTag(), c.textToEndTag);
+    std::string uses;
+    for (HtmlAttrUse use : {HtmlAttrUse::kAddress, HtmlAttrUse::kText, HtmlAttrUse::kMapFlag,
+                            HtmlAttrUse::kClass, HtmlAttrUse::kCodeBase}) {
+      const auto value = scanner.GetAttr(use);
+      if (!uses.empty() || use != HtmlAttrUse::kAddress) uses += "|";
+      uses += value ? std::string(*value) : "-";
+    }
+    EXPECT_EQ(uses, c.uses);
+  }
+}
+
+}  // namespace

@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "model/id_lists.h"
-#include "record_file_util.h"
 
 namespace {
 
@@ -196,34 +194,6 @@ TEST(Lists, RecordsThatCarryTheirOwnLinksAreOwnedByTheirList) {
   EXPECT_EQ(list.head, second);
   EXPECT_EQ(list.count, 1u);
   // The rest goes with the list (the leak check of the sanitizer build).
-}
-
-struct Numbered {
-  int32_t ObjectNumber;
-};
-
-TEST(IdLists, WriteSkipsObjectsLeftOutOfTheSave) {
-  struct Case {
-    std::vector<int32_t> numbers;
-    std::vector<uint8_t> body;
-  } cases[] = {
-      {{3, -1, 7}, {2, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0}},
-      {{-1, -1}, {0, 0, 0, 0}},
-      {{}, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    std::vector<Numbered> objects;
-    for (int32_t n : c.numbers) objects.push_back({n});
-    lst_List<lst_Node<Numbered>> list;
-    for (Numbered& object : objects) lst_Append(&list, &object);
-
-    ScratchRecordFile scratch("idlist");
-    scratch.Write([&](RecordFile& file) { EXPECT_EQ(lst_WriteIdList(&list, file), 0); });
-    RecordFile& file = scratch.Read();
-    std::vector<uint8_t> body(file.BytesLeft());
-    file.ReadBlock(body.data(), body.size());
-    EXPECT_EQ(body, c.body);
-  }
 }
 
 }  // namespace

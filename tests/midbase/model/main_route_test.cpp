@@ -44,7 +44,7 @@ class MainRoute : public ::testing::Test {
 };
 
 TEST_F(MainRoute, TheTargetMovesUnderTheLinksPageWithEverythingBelowIt) {
-  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->SetMainRoute(bToC, false), kRouteSet);
   EXPECT_EQ(c->ParentPage, b);
   EXPECT_EQ(c->Level, 4);
   EXPECT_EQ(d->Level, 5);
@@ -74,8 +74,8 @@ TEST_F(MainRoute, APageCannotComeUnderItselfOrItsDescendants) {
   LINK* eToC = map.Link(e, c, kKindLinkUpward);
   LINK* cToC = map.Link(c, c, kKindLinkWithinPage);
   for (LINK* link : {dToC, eToC, cToC}) {
-    EXPECT_EQ(c->SetMainRoute(link, true), -1);
-    EXPECT_EQ(c->SetMainRoute(link, false), -1);
+    EXPECT_EQ(c->SetMainRoute(link, true), kRouteRefused);
+    EXPECT_EQ(c->SetMainRoute(link, false), kRouteRefused);
     EXPECT_EQ(LINK::MakeMainRoute(link), -1);
   }
   EXPECT_EQ(c->ParentPage, home);
@@ -84,8 +84,8 @@ TEST_F(MainRoute, APageCannotComeUnderItselfOrItsDescendants) {
 }
 
 TEST_F(MainRoute, TheTestFormAndTheCurrentRouteChangeNothing) {
-  EXPECT_EQ(c->SetMainRoute(bToC, true), 0);
-  EXPECT_EQ(c->SetMainRoute(homeToC, false), 0);
+  EXPECT_EQ(c->SetMainRoute(bToC, true), kRouteSet);
+  EXPECT_EQ(c->SetMainRoute(homeToC, false), kRouteSet);
   EXPECT_EQ(c->ParentPage, home);
   EXPECT_EQ(c->Level, 2);
   EXPECT_EQ(bToC->ObjectType, kKindLinkUpward);
@@ -95,9 +95,9 @@ TEST_F(MainRoute, TheTestFormAndTheCurrentRouteChangeNothing) {
 }
 
 TEST_F(MainRoute, OnlyTheTargetOfALinkCanTakeItAsRoute) {
-  EXPECT_EQ(a->SetMainRoute(bToC, false), -1);
-  EXPECT_EQ(bToC->SetMainRoute(bToC, false), -1);  // a link is nobody's target
-  EXPECT_EQ(c->SetMainRoute(nullptr, false), -1);
+  EXPECT_EQ(a->SetMainRoute(bToC, false), kRouteRefused);
+  EXPECT_EQ(bToC->SetMainRoute(bToC, false), kRouteRefused);  // a link is nobody's target
+  EXPECT_EQ(c->SetMainRoute(nullptr, false), kRouteRefused);
   EXPECT_EQ(LINK::MakeMainRoute(c), -1);
   EXPECT_EQ(LINK::MakeMainRoute(nullptr), -1);
   EXPECT_EQ(c->ParentPage, home);
@@ -115,7 +115,7 @@ TEST_F(MainRoute, AnOldParentWithoutAListedRouteKeepsItWhereItIs) {
   lst_Node<LINK>* entry = lst_Find(&home->Links[kLinksFirstDiscovery], homeToC);
   ASSERT_NE(entry, nullptr);
   lst_Delete(&home->Links[kLinksFirstDiscovery], entry);
-  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->SetMainRoute(bToC, false), kRouteSet);
   EXPECT_EQ(c->ParentPage, b);
   EXPECT_EQ(ListsHolding(*home, homeToC), 0);
   EXPECT_EQ(homeToC->ObjectType, kKindLinkFirstDiscovery);
@@ -124,7 +124,7 @@ TEST_F(MainRoute, AnOldParentWithoutAListedRouteKeepsItWhereItIs) {
 
 TEST_F(MainRoute, ATargetWithoutParentTakesItsFirstRoute) {
   c->ParentPage = nullptr;  // as a damaged document may leave it
-  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->SetMainRoute(bToC, false), kRouteSet);
   EXPECT_EQ(c->ParentPage, b);
   EXPECT_EQ(d->Level, 5);
   EXPECT_TRUE(Holds(home->Links[kLinksFirstDiscovery], homeToC));
@@ -132,7 +132,7 @@ TEST_F(MainRoute, ATargetWithoutParentTakesItsFirstRoute) {
 
 TEST_F(MainRoute, ParentCyclesAboveTheNewPageDoNotHangTheChange) {
   a->ParentPage = b;  // a and b are each other's parents
-  EXPECT_EQ(c->SetMainRoute(bToC, false), 0);
+  EXPECT_EQ(c->SetMainRoute(bToC, false), kRouteSet);
   EXPECT_EQ(c->ParentPage, b);
   EXPECT_EQ(d->Level, 5);
 }

@@ -12,6 +12,7 @@
 
 #include "model/site.h"
 #include "model_test_util.h"
+#include "scratch_folder.h"
 #include "types/content_types.h"
 
 namespace {
@@ -45,8 +46,9 @@ TEST(MapObjects, DefaultConstructorsGiveTheEmptyValues) {
 
 TEST(MapObjects, APageGetsItsUrlFromTheMapsTable) {
   TestMap map;
-  PAGE* home = PAGE::Create(*map.site, nullptr, nullptr, "index.html", 1, kKindPage, "Home",
-                            "note", 0, 1);
+  PAGE* home =
+      PAGE::Create(*map.site, NewObject(kKindPage, nullptr, 1).Named("Home").Noted("note").Framed(),
+                   nullptr, "index.html");
   ASSERT_NE(home->ObjectURL, nullptr);
   EXPECT_STREQ(home->ObjectURL->CanonicalText(), "http://www.example.com/docs/index.html");
   EXPECT_EQ(home->ObjectURL->object, home);
@@ -125,14 +127,8 @@ TEST(MapObjects, AnAddressThatDoesNotResolveLeavesThePageWithoutUrl) {
 class LocalFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = ::testing::TempDir() + "model_local_" + std::to_string(getpid());
-    ASSERT_EQ(mkdir(root_.c_str(), 0700), 0);
+    ASSERT_FALSE(root_.empty());
     ASSERT_EQ(mkdir((root_ + "/docs").c_str(), 0700), 0);
-  }
-  void TearDown() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
-    rmdir((root_ + "/docs").c_str());
-    rmdir(root_.c_str());
   }
   void MakeFile(const std::string& relative, size_t size, time_t modified) {
     const std::string path = root_ + relative;
@@ -142,10 +138,9 @@ class LocalFiles : public ::testing::Test {
     std::fclose(f);
     const struct timeval times[2] = {{modified, 0}, {modified, 0}};
     ASSERT_EQ(utimes(path.c_str(), times), 0);
-    files_.push_back(path);
   }
-  std::string root_;
-  std::vector<std::string> files_;
+  ScratchFolder scratch_{"model-local"};
+  const std::string root_ = scratch_.Path();
 };
 
 TEST_F(LocalFiles, LocalObjectsFindTheirFilesUnderTheServerRoot) {
@@ -154,30 +149,34 @@ TEST_F(LocalFiles, LocalObjectsFindTheirFilesUnderTheServerRoot) {
   TestMap map("http://www.example.com/docs/", root_.c_str(), "index.html");
   SITE& site = *map.site;
 
-  PAGE* home = PAGE::Create(site, nullptr, nullptr, "", 1, kKindPage, "", "", 1, 0);
+  PAGE* home =
+      PAGE::Create(site, NewObject(kKindPage, nullptr, 1).Named("").Noted("").Local(), nullptr, "");
   EXPECT_EQ(std::string(home->LocalPath), root_ + "/docs/index.html");
   EXPECT_EQ(home->PageSize, 1234u);
   EXPECT_EQ(home->TotalSize, 1234u);
   EXPECT_EQ(home->ObjectURL->date, 820454400);
 
-  PAGE* missing = PAGE::Create(site, home, nullptr, "gone.html", 2, kKindPage, "", "", 1, 0);
+  PAGE* missing = PAGE::Create(site, NewObject(kKindPage, home, 2).Named("").Noted("").Local(),
+                               nullptr, "gone.html");
   EXPECT_EQ(std::string(missing->LocalPath), root_ + "/docs/gone.html");
   EXPECT_EQ(missing->PageSize, kUnknownSize);
   EXPECT_EQ(missing->ObjectURL->date, -1);
 
-  IMAGE* logo = IMAGE::Create(site, home, map.Url("logo.gif"), 2, "Logo", 1, 1, kKindImage, "",
-                              "", 1, 0);
+  IMAGE* logo = IMAGE::Create(site, NewObject(kKindImage, home, 2).Named("").Noted("").Local(),
+                              map.Url("logo.gif"), ImageFacts().Alt("Logo").Map().InLine());
   EXPECT_EQ(logo->Size, 77);
   EXPECT_STREQ(logo->AltString, "Logo");
   EXPECT_EQ(logo->bIsMap, 1);
-  IMAGE* unnamed = IMAGE::Create(site, home, map.Url("pictures/"), 2, "", 0, 1, kKindImage, "",
-                                 "", 1, 0);
+  IMAGE* unnamed = IMAGE::Create(site, NewObject(kKindImage, home, 2).Named("").Noted("").Local(),
+                                 map.Url("pictures/"), ImageFacts().Alt("").InLine());
   EXPECT_EQ(std::string(unnamed->LocalPath), root_ + "/docs/pictures/image");
   EXPECT_EQ(unnamed->Size, -1);
-  MEDIA* clip = MEDIA::Create(site, home, map.Url("clips/"), 2, kKindMedia, "", "", 1, 0);
+  MEDIA* clip = MEDIA::Create(site, NewObject(kKindMedia, home, 2).Named("").Noted("").Local(),
+                              map.Url("clips/"));
   EXPECT_EQ(std::string(clip->LocalPath), root_ + "/docs/clips/media");
-  GATEWAY* script = GATEWAY::Create(site, home, map.Url("/cgi-bin/x.pl"), 2, kKindGateway,
-                                    "x.pl", "POST", 1, 0);
+  GATEWAY* script =
+      GATEWAY::Create(site, NewObject(kKindGateway, home, 2).Named("x.pl").Noted("POST").Local(),
+                      map.Url("/cgi-bin/x.pl"));
   EXPECT_EQ(script->LocalPath, nullptr);
   EXPECT_EQ(script->bPost, 1);
   EXPECT_EQ(script->bInstance, 1);
@@ -186,7 +185,8 @@ TEST_F(LocalFiles, LocalObjectsFindTheirFilesUnderTheServerRoot) {
 TEST_F(LocalFiles, ADefaultNameThatLeavesTheRootGivesNoLocalPath) {
   MakeFile("/docs/index.html", 10, 820454400);
   TestMap map("http://www.example.com/docs/", (root_ + "/docs/sub").c_str(), "..");
-  PAGE* home = PAGE::Create(*map.site, nullptr, nullptr, "", 1, kKindPage, "", "", 1, 0);
+  PAGE* home = PAGE::Create(*map.site, NewObject(kKindPage, nullptr, 1).Named("").Noted("").Local(),
+                            nullptr, "");
   EXPECT_EQ(home->LocalPath, nullptr);
   EXPECT_EQ(home->PageSize, kUnknownSize);
   EXPECT_EQ(home->ObjectURL->date, -1);
@@ -213,8 +213,8 @@ TEST(MapObjects, InternetServicesTakeTheKindOfTheirScheme) {
   TestMap map;
   PAGE* home = map.Page("index.html");
   for (const Case& c : cases) {
-    INTERNET* service =
-        INTERNET::Create(*map.site, home, map.Url(c.address), 2, c.given, "", "", 0, 0);
+    INTERNET* service = INTERNET::Create(*map.site, NewObject(c.given, home, 2).Named("").Noted(""),
+                                         map.Url(c.address));
     EXPECT_EQ(service->ObjectType, c.kind) << c.address;
     EXPECT_EQ(TypeCode(*service), c.type) << c.address;
     EXPECT_EQ(service->ObjectURL->object, service);
@@ -228,8 +228,8 @@ TEST(MapObjects, ALinkTakesItsPagesLevelAndJoinsItsTargetsRoutesOncePerPage) {
   PAGE* other = map.Page("other.html", home);
   PAGE* target = map.Page("target.html", home);
 
-  LINK* first = LINK::Create(*map.site, *home, *target, target->ObjectType,
-                             kKindLinkFirstDiscovery, "Target", "target.html", 1);
+  LINK* first = LINK::Create(*map.site, *home, *target,
+                             NewLink(kKindLinkFirstDiscovery, "Target", "target.html").Virtual());
   EXPECT_EQ(first->Level, 2);
   EXPECT_EQ(first->NumRefs, 1);
   EXPECT_EQ(first->ParentPage, home);
@@ -240,8 +240,10 @@ TEST(MapObjects, ALinkTakesItsPagesLevelAndJoinsItsTargetsRoutesOncePerPage) {
   EXPECT_EQ(first->RealURL, map.site->Pool.Find("target.html"));
   EXPECT_EQ(map.site->Links.tail, first);
 
-  LINK* second = LINK::Create(*map.site, *other, *target, kKindPage, kKindLinkSameLevel, "", "", 0);
-  LINK* third = LINK::Create(*map.site, *other, *target, kKindPage, kKindLinkSameLevel, "", "", 0);
+  LINK* second = LINK::Create(*map.site, *other, *target,
+                              NewLink(kKindLinkSameLevel, "", "").TargetKind(kKindPage));
+  LINK* third = LINK::Create(*map.site, *other, *target,
+                             NewLink(kKindLinkSameLevel, "", "").TargetKind(kKindPage));
   EXPECT_EQ(second->Level, 3);
   ASSERT_EQ(target->Routes.count, 2u);
   EXPECT_EQ(target->Routes.head->data, first);
@@ -259,7 +261,8 @@ TEST(MapObjects, ATargetOfManyPagesStillTakesOneRoutePerPage) {
     pages.push_back(map.Page(("p" + std::to_string(i) + ".html").c_str(), home));
   }
   auto link = [&](PAGE* from, PAGE* to) {
-    return LINK::Create(*map.site, *from, *to, kKindPage, kKindLinkUpward, "", "", 0);
+    return LINK::Create(*map.site, *from, *to,
+                        NewLink(kKindLinkUpward, "", "").TargetKind(kKindPage));
   };
   for (int i = 0; i < 60; ++i) link(pages[i], home);
   EXPECT_EQ(home->Routes.count, 60u);
@@ -281,8 +284,10 @@ TEST(MapObjects, ALinkToAnObjectNotFoundCountsAsBroken) {
   PAGE* home = map.Page("index.html");
   PAGE* gone = map.Page("gone.html", home);
   gone->bInstance = 0;
-  LINK::Create(*map.site, *home, *gone, kKindPage, kKindLinkFirstDiscovery, "", "", 0);
-  LINK::Create(*map.site, *home, *gone, kKindPage, kKindLinkFirstDiscovery, "", "", 0);
+  LINK::Create(*map.site, *home, *gone,
+               NewLink(kKindLinkFirstDiscovery, "", "").TargetKind(kKindPage));
+  LINK::Create(*map.site, *home, *gone,
+               NewLink(kKindLinkFirstDiscovery, "", "").TargetKind(kKindPage));
   EXPECT_EQ(home->BrokenLinks, 2);
 }
 
@@ -334,7 +339,8 @@ TEST(MapObjects, LinksBetweenSitesAreThoseThatCrossTheSitesBoundary) {
     PAGE* source = map.Page(c.source);
     PAGE* target = map.Page(c.target, source);
     if (c.targetRedirect) target->ObjectURL->AddRedirect(c.targetRedirect);
-    LINK* link = LINK::Create(*map.site, *source, *target, kKindPage, kKindLinkDeeper, "", "", 0);
+    LINK* link = LINK::Create(*map.site, *source, *target,
+                              NewLink(kKindLinkDeeper, "", "").TargetKind(kKindPage));
     EXPECT_EQ(link->bBetweenSites, c.betweenSites) << c.source << " -> " << c.target;
   }
 }
@@ -346,8 +352,8 @@ TEST(MapObjects, EveryFullConstructorGivesTheObjectItsDisplayType) {
   EXPECT_EQ(TypeCode(*home), 0x301);  // "Page": content kind 0x2
   EXPECT_EQ(TypeCode(*map.Page("notes.txt", home)), 0x300);  // "Page/Text"
   EXPECT_EQ(TypeCode(*map.Image("logo.gif", home)), 0x400);
-  EXPECT_EQ(TypeCode(*GATEWAY::Create(site, home, map.Url("/cgi-bin/x.pl"), 2, kKindGateway, "",
-                                      "", 0, 0)),
+  EXPECT_EQ(TypeCode(*GATEWAY::Create(site, NewObject(kKindGateway, home, 2).Named("").Noted(""),
+                                      map.Url("/cgi-bin/x.pl"))),
             0x500);
   EXPECT_EQ(TypeCode(*map.Media("clip.mpg", home)), 0x607);  // "Media/Video"
   EXPECT_EQ(TypeCode(*map.Media("paper.pdf", home)), 0x603);
@@ -355,7 +361,7 @@ TEST(MapObjects, EveryFullConstructorGivesTheObjectItsDisplayType) {
   EXPECT_EQ(TypeCode(*map.Media("data.xyz", home)), 0x600);
   EXPECT_EQ(TypeCode(*map.Link(home, home, kKindLinkWithinPage)), 0x101);
   EXPECT_EQ(TypeCode(*map.server), 0x700);
-  site.Init(kKindSite, 0, 0, 0, "", "", "", nullptr);
+  site.Init(MapStart().Named("").Noted("").SiteRoot(""));
   EXPECT_EQ(TypeCode(site), 0x800);
 }
 
@@ -373,14 +379,19 @@ TEST(MapObjects, TheSitesRedirectDecidesWhatLiesWithinIt) {
   map.site->ObjectURL->AddRedirect("http://www2.example.com/docs/");
   PAGE* source = map.Page("http://www2.example.com/docs/a.html");
   PAGE* target = map.Page("http://www.example.com/docs/b.html", source);
-  LINK* link = LINK::Create(*map.site, *source, *target, kKindPage, kKindLinkDeeper, "", "", 0);
+  LINK* link = LINK::Create(*map.site, *source, *target,
+                            NewLink(kKindLinkDeeper, "", "").TargetKind(kKindPage));
   EXPECT_EQ(link->bBetweenSites, 1);
 }
 
 TEST(MapObjects, TheServerRecordKeepsItsTextsInItsOwnPool) {
   const uint8_t address[4] = {192, 0, 2, 7};
-  SERVER server(kKindServer, "www.example.com", "notes", 0, "www.example.com", address, "/docs",
-                "index.html");
+  SERVER server(SERVER::Start()
+                    .Host("www.example.com")
+                    .Noted("notes")
+                    .Address(address)
+                    .Root("/docs")
+                    .HomeFile("index.html"));
   EXPECT_EQ(server.ObjectType, kKindServer);
   EXPECT_EQ(server.Name, server.Pool.Find("www.example.com"));
   EXPECT_EQ(server.ServerDomain, server.Name);

@@ -18,8 +18,12 @@ class TestMap {
   explicit TestMap(const char* siteUrl = "http://www.example.com/docs/index.html",
                    const char* serverRoot = "/docs", const char* homeFile = "index.html") {
     const uint8_t address[4] = {127, 0, 0, 1};
-    server = std::make_unique<SERVER>(kKindServer, "www.example.com", "", 0, "www.example.com",
-                                      address, serverRoot, homeFile);
+    server = std::make_unique<SERVER>(SERVER::Start()
+                                          .Host("www.example.com")
+                                          .Noted("")
+                                          .Address(address)
+                                          .Root(serverRoot)
+                                          .HomeFile(homeFile));
     site = std::make_unique<SITE>();
     site->Server = server.get();
     auto url = std::make_unique<CObjectUrl>();
@@ -43,24 +47,26 @@ class TestMap {
   }
 
   PAGE* Page(const char* address, PAGE* parent = nullptr) {
-    return PAGE::Create(*site, parent, nullptr, address, parent ? parent->Level + 1 : 1,
-                        kKindPage, "", "", 0, 0);
+    return PAGE::Create(
+        *site, NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1).Named("").Noted(""),
+        nullptr, address);
   }
 
   IMAGE* Image(const char* address, PAGE* parent) {
-    return IMAGE::Create(*site, parent, Url(address), parent->Level + 1, "", 0, 1, kKindImage,
-                         "", "", 0, 0);
+    return IMAGE::Create(*site,
+                         NewObject(kKindImage, parent, parent->Level + 1).Named("").Noted(""),
+                         Url(address), ImageFacts().Alt("").InLine());
   }
 
   MEDIA* Media(const char* address, PAGE* parent) {
-    return MEDIA::Create(*site, parent, Url(address), parent->Level + 1, kKindMedia, "", "", 0,
-                         0);
+    return MEDIA::Create(
+        *site, NewObject(kKindMedia, parent, parent->Level + 1).Named("").Noted(""), Url(address));
   }
 
   // A link from `source` to `target` of `kind`, entered in the source's list
   // of that kind.
   LINK* Link(PAGE* source, DocumentObject* target, uint32_t kind) {
-    LINK* link = LINK::Create(*site, *source, *target, target->ObjectType, kind, "", "", 0);
+    LINK* link = LINK::Create(*site, *source, *target, NewLink(kind, "", ""));
     lst_Append(source->LinksOfKind(kind), link);
     return link;
   }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/string_pool.h"
-#include "record_file_util.h"
+#include "record_bodies.h"
 
 namespace {
 
@@ -46,14 +46,10 @@ TEST(PathList, ReadAddsEachEntryOfTheFileForm) {
 }
 
 TEST(PathList, ACountBeyondTheFileIsRefused) {
-  std::vector<uint8_t> body;
-  PutU32(body, 1000);
-  body.push_back(0);
-  PutU32(body, 0);
-  PutU32(body, 0);
-  body.push_back(0);
+  BodyBytes body;
+  body.U32(1000).U8(0).U32(0).U32(0).U8(0);
   ScratchRecordFile scratch("manypaths");
-  scratch.WriteBody(body);
+  scratch.WriteBody(body.bytes);
   StringPool pool;
   auto list = PathList::Create(&pool);
   EXPECT_EQ(list->Read(scratch.Read()), -1);

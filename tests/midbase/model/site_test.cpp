@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/id_lists.h"
 #include "model_test_util.h"
-#include "record_file_util.h"
 #include "services/engine_services.h"
 
 namespace {
@@ -56,7 +54,7 @@ TEST(Site, EightThreeNamesComeFromTheSetting) {
   SetEngineServices(&services);
   SITE made;
   SITE initialised;
-  initialised.Init(kKindSite, 0, 0, 0, "", "", "", nullptr);
+  initialised.Init(MapStart().Named("").Noted("").SiteRoot(""));
   SetEngineServices(nullptr);
   EXPECT_EQ(made.bDosNames, 1);
   EXPECT_EQ(initialised.bDosNames, 1);
@@ -69,8 +67,8 @@ TEST(Site, TheCurrentSiteIsClearedWhenItsMapGoes) {
   older.reset();
   EXPECT_EQ(CurrentSite(), newer.get());
   older = std::make_unique<SITE>();
-  older->Init(kKindSite, 0, 0, 0, "", "", "", nullptr);
-  newer->Init(kKindSite, 0, 0, 0, "", "", "", nullptr);
+  older->Init(MapStart().Named("").Noted("").SiteRoot(""));
+  newer->Init(MapStart().Named("").Noted("").SiteRoot(""));
   EXPECT_EQ(CurrentSite(), newer.get());
   newer.reset();
   EXPECT_EQ(CurrentSite(), nullptr);
@@ -88,8 +86,14 @@ TEST(Site, InitStartsANewMapAndFreesWhatTheOldOneHeld) {
   site.bCarried = 5;
 
   const std::time_t before = std::time(nullptr);
-  EXPECT_EQ(site.Init(kKindSite, 1, 1, 1, "My map", "Public", "http://www.example.com/docs/",
-                      "C:\\maps\\example\\"),
+  EXPECT_EQ(site.Init(MapStart()
+                          .Local()
+                          .KeepCopies()
+                          .CheckExternal()
+                          .Named("My map")
+                          .Noted("Public")
+                          .SiteRoot("http://www.example.com/docs/")
+                          .RootPath("C:\\maps\\example\\")),
             0);
   EXPECT_EQ(CurrentSite(), &site);
   EXPECT_EQ(site.Pages.count + site.Links.count, 0u);
@@ -130,7 +134,7 @@ TEST(Site, InitNormalisesTheRootPath) {
   };
   for (const Case& c : cases) {
     SITE site;
-    site.Init(kKindSite, 0, 0, 0, "", "", "", c.given);
+    site.Init(MapStart().Named("").Noted("").SiteRoot("").RootPath(c.given));
     if (c.kept) {
       EXPECT_STREQ(site.RootPath, c.kept) << c.given;
     } else {
@@ -172,10 +176,10 @@ TEST(Site, FindersCompareUrlsByTheirIdentity) {
   PAGE* home = map.Page("index.html");
   IMAGE* image = map.Image("logo.gif", home);
   MEDIA* media = map.Media("clip.mpg", home);
-  GATEWAY* gateway =
-      GATEWAY::Create(site, home, map.Url("/cgi-bin/x.pl"), 2, kKindGateway, "", "", 0, 0);
-  INTERNET* mail = INTERNET::Create(site, home, map.Url("mailto:a@www.example.com"), 2,
-                                    kKindInternet, "", "", 0, 0);
+  GATEWAY* gateway = GATEWAY::Create(site, NewObject(kKindGateway, home, 2).Named("").Noted(""),
+                                     map.Url("/cgi-bin/x.pl"));
+  INTERNET* mail = INTERNET::Create(site, NewObject(kKindInternet, home, 2).Named("").Noted(""),
+                                    map.Url("mailto:a@www.example.com"));
 
   // Equal addresses, other records.
   EXPECT_EQ(site.FindPage(map.Address("index.html").get()), home);
@@ -192,8 +196,10 @@ TEST(Site, FindLinkMatchesByUrlsOrByNumbersAndTheRealUrl) {
   auto build = [](TestMap& map) {
     PAGE* home = map.Page("index.html");
     PAGE* a = map.Page("a.html", home);
-    LINK::Create(*map.site, *home, *a, kKindPage, kKindLinkFirstDiscovery, "", "a.html", 0);
-    LINK::Create(*map.site, *home, *a, kKindPage, kKindLinkFirstDiscovery, "", "./a.html", 0);
+    LINK::Create(*map.site, *home, *a,
+                 NewLink(kKindLinkFirstDiscovery, "", "a.html").TargetKind(kKindPage));
+    LINK::Create(*map.site, *home, *a,
+                 NewLink(kKindLinkFirstDiscovery, "", "./a.html").TargetKind(kKindPage));
     return a;
   };
   TestMap map, other;
@@ -270,10 +276,11 @@ TEST(Site, NumberingRunsAcrossClassesAndCountsInItsOwnOrder) {
        [](TestMap& m) {
          PAGE* home = m.Page("index.html");
          m.Media("m1.mpg", home);
-         INTERNET::Create(*m.site, home, m.Url("mailto:a@b.example"), 2, kKindInternet, "", "",
-                          0, 0);
+         INTERNET::Create(*m.site, NewObject(kKindInternet, home, 2).Named("").Noted(""),
+                          m.Url("mailto:a@b.example"));
          m.Media("m2.mpg", home);
-         GATEWAY::Create(*m.site, home, m.Url("x.pl"), 2, kKindGateway, "", "", 0, 0);
+         GATEWAY::Create(*m.site, NewObject(kKindGateway, home, 2).Named("").Noted(""),
+                         m.Url("x.pl"));
          m.Image("x.gif", home);
          m.Page("b.html", home);
          m.Link(home, m.site->Media.head, kKindLinkFirstDiscovery);
@@ -361,29 +368,20 @@ TEST_F(ReadMap, ON2PGivesTheObjectOfTheExpectedClassesOrAnError) {
   }
 }
 
-TEST_F(ReadMap, IdListsAreReadThroughTheObjectNumbers) {
-  struct Case {
-    std::vector<uint32_t> words;  // count and numbers as in the file
-    int result;
-    size_t listed;
-  } cases[] = {
-      {{3, 4, 0, 4}, 0, 2},     // number 0 adds nothing
-      {{0}, 0, 0},
-      {{1, 1}, -1, 0},          // a page where links belong
-      {{2, 4, 9}, -1, 1},       // no object 9
-      {{200, 4}, -1, 0},        // more numbers than the file holds
-  };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> body;
-    for (uint32_t word : c.words) PutU32(body, word);
-    ScratchRecordFile scratch("idread");
-    scratch.WriteBody(body);
-    LinkList list;
-    lst_Append(&list, link_);  // what the list held before goes
-    EXPECT_EQ(lst_ReadIdList(&list, scratch.Read(), site()), c.result) << c.words[0];
-    EXPECT_EQ(list.count, c.listed) << c.words[0];
-    for (const lst_Node<LINK>* node : list) EXPECT_EQ(node->data, link_);
+}  // namespace
+
+namespace {
+
+// The current SITE changes where a map is made or read, never for a look at
+// a document that may not become a map (a server's published map).
+TEST(CurrentSite, AScratchMapNeverBecomesTheCurrentOne) {
+  SITE map;
+  EXPECT_EQ(CurrentSite(), &map);
+  {
+    SITE scratch{SITE::Scratch{}};
+    EXPECT_EQ(CurrentSite(), &map);
   }
+  EXPECT_EQ(CurrentSite(), &map);
 }
 
 }  // namespace

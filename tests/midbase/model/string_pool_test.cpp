@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "record_file_util.h"
+#include "record_bodies.h"
 
 namespace {
 
@@ -132,12 +132,7 @@ std::vector<uint32_t> WordsOf(const std::vector<uint8_t>& body) {
   return words;
 }
 
-std::vector<uint8_t> BodyOf(ScratchRecordFile& scratch) {
-  RecordFile& file = scratch.Read();
-  std::vector<uint8_t> body(file.BytesLeft());
-  file.ReadBlock(body.data(), body.size());
-  return body;
-}
+std::vector<uint8_t> BodyOf(ScratchRecordFile& scratch) { return scratch.Body(); }
 
 TEST(StringPool, WriteStringGivesReferencesForChunkTextsAndFullTextsOtherwise) {
   StringPool pool;
@@ -232,13 +227,9 @@ TEST(StringPool, APoolAndItsReferencesSurviveTheFileForm) {
 
 TEST(StringPool, WithoutAPoolFullTextsComeBackAsCopiesAndReferencesAsNothing) {
   ScratchRecordFile scratch("unpooled");
-  std::vector<uint8_t> body;
-  PutU32(body, 0x80000003);
-  PutBytes(body, {'a', 'b', 'c'});
-  PutU32(body, 0x00000006);
-  PutU32(body, 0);
-  PutU32(body, 0x80000000);
-  scratch.WriteBody(body);
+  BodyBytes body;
+  body.InlineText("abc").U32(0x00000006).U32(0).InlineText("");
+  scratch.WriteBody(body.bytes);
   RecordFile& file = scratch.Read();
   std::unique_ptr<char[]> copy = StringPool::ReadUnpooledString(file);
   ASSERT_NE(copy, nullptr);
@@ -252,15 +243,10 @@ TEST(StringPool, WithoutAPoolFullTextsComeBackAsCopiesAndReferencesAsNothing) {
 
 // A pool form: reserved, string count, then the chunks as given.
 std::vector<uint8_t> PoolForm(const std::vector<std::vector<uint8_t>>& chunks) {
-  std::vector<uint8_t> body;
-  PutU32(body, 0);
-  PutU32(body, 5);
-  PutU32(body, static_cast<uint32_t>(chunks.size()));
-  for (const auto& chunk : chunks) {
-    PutU32(body, static_cast<uint32_t>(chunk.size()));
-    PutBytes(body, chunk);
-  }
-  return body;
+  BodyBytes body;
+  body.U32(0).U32(5).U32(static_cast<uint32_t>(chunks.size()));
+  for (const auto& chunk : chunks) body.U32(static_cast<uint32_t>(chunk.size())).Block(chunk);
+  return body.bytes;
 }
 
 TEST(StringPool, DamagedPoolFormsAreRefused) {
@@ -325,7 +311,7 @@ TEST(StringPool, BadReferencesAndFullTextsReadAsNoText) {
       0x00010002,  // no chunk 1
       0x80000100,  // 256 bytes promised, none there
   };
-  for (uint32_t word : words) PutU32(body, word);
+  for (uint32_t word : words) body = BodyBytes{body}.U32(word).bytes;
   ScratchRecordFile scratch("badrefs");
   scratch.WriteBody(body);
   StringPool pool;

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "model/fatal_error.h"
+#include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
@@ -127,11 +129,8 @@ TEST(NowText, RefusesABufferBelow25Bytes) {
 }
 
 TEST(FileSizeAndTime, GivesSizeAndModificationTimeOrMinusOne) {
-  const std::string path = ::testing::TempDir() + "model_sizeandtime_" + std::to_string(getpid());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("12345", f);
-  std::fclose(f);
+  const std::string path = ScratchPath("size-and-time");
+  WriteFileText(path, "12345");
   const struct timeval times[2] = {{820454400, 0}, {820454400, 0}};  // 1 Jan 1996
   ASSERT_EQ(utimes(path.c_str(), times), 0);
 

@@ -1,9 +1,8 @@
 // The shared file helpers and ASCII case folding.
 #include "platform/files.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "platform/ascii.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -21,24 +21,18 @@ namespace fs = std::filesystem;
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
-    fs::create_directories(pattern);
-    pattern += "/files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder_.empty());
     oldMask_ = ::umask(022);
   }
-  void TearDown() override {
-    ::umask(oldMask_);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { ::umask(oldMask_); }
 
   static mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
   }
 
-  std::string folder_;
+  ScratchFolder scratch_{"files"};
+  const std::string folder_ = scratch_.Path();
   mode_t oldMask_ = 0;
 };
 

@@ -1,109 +1,82 @@
-// Profile files read and written by the Windows profile rules.
+// Profile files read and written by the Windows profile rules: the cases
+// shared with Ferrule's implementation, then the engine's own.
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <sys/stat.h>
+#include "profile_cases.h"
+#include "scratch_folder.h"
+#include "test_files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr char kFallback[] = "fallback";
+
+template <class Case>
+std::string NameOf(const ::testing::TestParamInfo<Case>& param) {
+  return param.param.name;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
 
 class ProfileFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = std::string(ORVALE_BINARY_DIR) + "/test-scratch";
-    fs::create_directories(pattern);
-    pattern += "/profile-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/test.ini";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
-  void Write(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-  std::string Content() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-  }
+  void Write(const std::string& content) { WriteFileText(path_, content); }
+  std::string Content() const { return FileText(path_); }
 
-  std::string folder_;
-  std::string path_;
+  ScratchFolder scratch_{"profile"};
+  const std::string folder_ = scratch_.Path();
+  const std::string path_ = folder_ + "/test.ini";
 };
 
-TEST_F(ProfileFile, ReadsByTheProfileRules) {
-  Write("ProxyName=outside\r\n"
-        "[Other]\r\n"
-        "ProxyName=wrong\r\n"
-        "  [ proxy ]  \r\n"
-        "no equals sign\r\n"
-        "\tproxyname  =  http://proxy:8080 \t\r\n"
-        "ProxyName=second\n"
-        "[PROXY]\n"
-        "ProxyName=later section\n");
-  struct Row {
-    const char* section;
-    const char* key;
-    const char* expected;
-  } rows[] = {
-      {"PROXY", "ProxyName", "http://proxy:8080"},
-      {"proxy", "PROXYNAME", "http://proxy:8080"},
-      {"Other", "ProxyName", "wrong"},
-      {"PROXY", "Missing", "fallback"},
-      {"Missing", "ProxyName", "fallback"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(ReadProfileString(path_, row.section, row.key, "fallback"), row.expected)
-        << row.section << "/" << row.key;
+class SharedProfileRead : public ProfileFile,
+                          public ::testing::WithParamInterface<ProfileReadCase> {};
+
+TEST_P(SharedProfileRead, FindsTheValue) {
+  const ProfileReadCase& c = GetParam();
+  if (c.file) Write(c.file);
+  EXPECT_EQ(ReadProfileString(path_, c.section, c.key, kFallback), c.value ? c.value : kFallback);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedProfileRead, ::testing::ValuesIn(ProfileReadCases()),
+                         NameOf<ProfileReadCase>);
+
+class SharedProfileWrite : public ProfileFile,
+                           public ::testing::WithParamInterface<ProfileWriteCase> {};
+
+TEST_P(SharedProfileWrite, LeavesTheFile) {
+  const ProfileWriteCase& c = GetParam();
+  const std::string path = c.inMissingFolder ? folder_ + "/no/such/folder.ini" : path_;
+  if (c.before) {
+    Write(c.before);
+    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
   }
-  EXPECT_EQ(ReadProfileString(folder_ + "/absent.ini", "PROXY", "ProxyName", "none"), "none");
+  const bool written = WriteProfileString(path, c.section, c.key, c.value);
+  if (!c.after) {
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileExists(path), c.before != nullptr);
+    if (c.before) {
+      EXPECT_EQ(FileText(path), c.before);
+    }
+    return;
+  }
+  ASSERT_TRUE(written);
+  EXPECT_EQ(FileText(path), c.after);
+  // A new file is private; an old one keeps its mode.
+  EXPECT_EQ(ModeOf(path), c.before ? 0640u : 0600u);
+  EXPECT_EQ(ReadProfileString(path, c.section, c.key, kFallback), c.value);
 }
 
-TEST_F(ProfileFile, TheProxyToolsNewFileHasAnEmptyValue) {
-  Write("[PROXY]\nProxyName =\n");
-  EXPECT_EQ(ReadProfileString(path_, "PROXY", "ProxyName", "fallback"), "");
-}
-
-TEST_F(ProfileFile, WritingKeepsEveryOtherLine) {
-  Write("; comment\r\n[PROXY]\r\nProxyName = old\r\nOther=1\r\n\r\n[Next]\r\nA=b");
-  ASSERT_TRUE(WriteProfileString(path_, "proxy", "PROXYNAME", "http://p:1"));
-  EXPECT_EQ(Content(), "; comment\r\n[PROXY]\r\nPROXYNAME=http://p:1\r\nOther=1\r\n\r\n[Next]\r\nA=b");
-
-  ASSERT_TRUE(WriteProfileString(path_, "PROXY", "New", "v"));
-  EXPECT_EQ(Content(),
-            "; comment\r\n[PROXY]\r\nPROXYNAME=http://p:1\r\nOther=1\r\nNew=v\r\n\r\n[Next]\r\nA=b");
-
-  ASSERT_TRUE(WriteProfileString(path_, "Next", "C", "d"));
-  EXPECT_EQ(Content(), "; comment\r\n[PROXY]\r\nPROXYNAME=http://p:1\r\nOther=1\r\nNew=v\r\n\r\n"
-                       "[Next]\r\nA=b\r\nC=d\r\n");
-
-  ASSERT_TRUE(WriteProfileString(path_, "Third", "E", ""));
-  EXPECT_EQ(ReadProfileString(path_, "Third", "E", "fallback"), "");
-  EXPECT_EQ(ReadProfileString(path_, "Next", "A"), "b");
-}
-
-TEST_F(ProfileFile, ANewFileIsPrivateAndUsesCrLf) {
-  ASSERT_TRUE(WriteProfileString(path_, "PROXY", "ProxyName", "http://p:8080"));
-  EXPECT_EQ(Content(), "[PROXY]\r\nProxyName=http://p:8080\r\n");
-  struct stat st {};
-  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(ReadProfileString(path_, "PROXY", "ProxyName"), "http://p:8080");
-}
-
-TEST_F(ProfileFile, AnLfFileGetsLfLines) {
-  Write("[A]\nx=1\n");
-  ASSERT_TRUE(WriteProfileString(path_, "B", "y", "2"));
-  EXPECT_EQ(Content(), "[A]\nx=1\n[B]\ny=2\n");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SharedProfileWrite, ::testing::ValuesIn(ProfileWriteCases()),
+                         NameOf<ProfileWriteCase>);
 
 TEST_F(ProfileFile, TextsThatWouldNotStayOneLineAreRefused) {
   Write("[PROXY]\nProxyName=keep\n");
@@ -120,7 +93,6 @@ TEST_F(ProfileFile, TextsThatWouldNotStayOneLineAreRefused) {
     EXPECT_FALSE(WriteProfileString(path_, row.section, row.key, row.value)) << row.key;
   }
   EXPECT_EQ(Content(), "[PROXY]\nProxyName=keep\n");
-  EXPECT_FALSE(WriteProfileString(folder_ + "/no/such/folder.ini", "A", "b", "c"));
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 #include "document/map_document.h"
 #include "document/save_filter.h"
 #include "fetch_session.h"
-#include "nginx_fixture.h"
 #include "model/site.h"
+#include "nginx_fixture.h"
+#include "scratch_folder.h"
 #include "search/search_query.h"
+#include "test_files.h"
 
 namespace {
 
@@ -28,37 +30,13 @@ namespace fs = std::filesystem;
 using ::testing::UnorderedElementsAre;
 using ::testing::MatchesRegex;
 
-// A folder of its own under the build tree, removed with the object.
-class Folder {
- public:
-  explicit Folder(const char* purpose) {
-    const fs::path base = fs::path(ORVALE_BINARY_DIR) / "test-scratch";
-    fs::create_directories(base);
-    std::string pattern = (base / (std::string(purpose) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string Path(const std::string& name = "") const { return name.empty() ? path_ : path_ + "/" + name; }
-
-  void Write(const std::string& name, const std::string& content) const {
-    fs::create_directories(fs::path(Path(name)).parent_path());
-    std::ofstream(Path(name), std::ios::binary) << content;
-  }
-
- private:
-  std::string path_;
-};
-
 std::string Page(const std::string& title, const std::string& body) {
   return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>\n";
 }
 
 // The site as first served: a home page with two sections, a deeper page,
 // an image, a sound, a mail address and a link to a page that is not there.
-void ServeFirstSite(const Folder& site) {
+void ServeFirstSite(const ScratchFolder& site) {
   site.Write("index.html",
              Page("Home", "<h1>Welcome</h1><a href=\"a.html\">Section A</a> "
                           "<a href=\"b.html\">Section B</a> <img src=\"logo.gif\" alt=\"Logo\"> "
@@ -74,14 +52,14 @@ void ServeFirstSite(const Folder& site) {
 
 // The site changed: section B is gone, C has more words, A links to a new
 // page D.
-void ChangeSite(const Folder& site) {
+void ChangeSite(const ScratchFolder& site) {
   site.Write("index.html",
              Page("Home", "<h1>Welcome</h1><a href=\"a.html\">Section A</a> "
                           "<img src=\"logo.gif\" alt=\"Logo\"> "
                           "<a href=\"media/tune.wav\">Tune</a> "
                           "<a href=\"mailto:web@example.com\">Mail</a> "
                           "<a href=\"missing.html\">Old page</a>"));
-  fs::remove(site.Path("b.html"));
+  fs::remove(site.PathOf("b.html"));
   site.Write("a.html", Page("Section A", "<a href=\"c.html\">Deeper</a> <a href=\"d.html\">New</a> "
                                          "<a href=\"index.html\">Home</a>"));
   site.Write("c.html", Page("Deep C", "<p>First words, and a good many more of them.</p>"));
@@ -97,12 +75,12 @@ struct Map {
 // A new map from a start address, explored to its end and verified.
 Map Explore(const std::string& startUrl) {
   Map map;
-  map.site = std::make_unique<SITE>(startUrl.c_str(), nullptr, 0, nullptr, 0, 0, 0);
+  map.site = std::make_unique<SITE>(WebSiteStart(startUrl.c_str()));
   map.server.reset(map.site->Server);
-  EXPECT_EQ(map.site->Explore(0, 0, 0, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(map.site->Explore(0, 0, 0, nullptr, nullptr, nullptr), kExploreGoesOn);
   while (map.site->ExploreStep(true)) {
   }
-  EXPECT_EQ(map.site->VerifyLinks(1, 1, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(map.site->VerifyLinks(Verify::kOffSite | Verify::kOnSite, nullptr, nullptr), kMapOk);
   return map;
 }
 
@@ -138,16 +116,6 @@ uint32_t CountOf(const SITE& site) {
          site.Internet.count + site.Links.count;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-    std::fclose(file);
-  }
-  return text;
-}
-
 // The lines of an export, without their CR LF ends.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -167,8 +135,8 @@ uint32_t CollectHits(CSearchQuery* query) {
 
 TEST(WholeRoad, MapExploreVerifySaveSearchCompareUpdatePublishExport) {
   FetchSession session;
-  Folder siteFolder("road-site");
-  Folder files("road-files");
+  const ScratchFolder siteFolder("road-site");
+  const ScratchFolder files("road-files");
   ServeFirstSite(siteFolder);
   NginxFixture nginx(siteFolder.Path());
   ASSERT_TRUE(nginx.Running()) << nginx.Error();
@@ -190,8 +158,8 @@ TEST(WholeRoad, MapExploreVerifySaveSearchCompareUpdatePublishExport) {
   EXPECT_EQ(c->ParentPage, a);
   EXPECT_EQ(c->Level, 3);
   EXPECT_EQ(missing->bInstance, 0);
-  EXPECT_EQ(missing->ObjectURL->status, 404u);
-  EXPECT_EQ(Find(one.Images, url("/logo.gif"))->ObjectURL->status, 200u);
+  EXPECT_EQ(missing->ObjectURL->status, kStatusHttpNotFound);
+  EXPECT_EQ(Find(one.Images, url("/logo.gif"))->ObjectURL->status, kStatusHttpOk);
 
   // Annotated, saved, read back.
   one.HomePage->Name = one.Pool.Intern("Welcome page");
@@ -199,8 +167,8 @@ TEST(WholeRoad, MapExploreVerifySaveSearchCompareUpdatePublishExport) {
   a->PrivateNotes = one.Pool.Intern("check weekly");
   c->PublicNotes = one.Pool.Intern("the deep end");
   PrepareForSave(CurrentSaveFilter());
-  ASSERT_EQ(one.WriteMap(files.Path("first.vtl").c_str(), 0, nullptr, nullptr), kMapOk);
-  Map saved = Read(files.Path("first.vtl"));
+  ASSERT_EQ(one.WriteMap(files.PathOf("first.vtl").c_str(), 0, nullptr, nullptr), kMapOk);
+  Map saved = Read(files.PathOf("first.vtl"));
   SITE& older = *saved.site;
   EXPECT_EQ(CountOf(older), CountOf(one));
   ASSERT_NE(older.HomePage, nullptr);
@@ -235,7 +203,9 @@ TEST(WholeRoad, MapExploreVerifySaveSearchCompareUpdatePublishExport) {
   ObjectList added;
   ObjectList changed;
   ObjectList orphans;
-  EXPECT_EQ(newer.Compare(older, 1, 1, &added, &changed, &orphans, nullptr, nullptr), 0);
+  EXPECT_EQ(newer.Compare(older, CompareOptions().Updating().Lists(&added, &changed, &orphans),
+                          nullptr, nullptr),
+            0);
   EXPECT_THAT(Urls(added), UnorderedElementsAre(url("/d.html")));
   EXPECT_THAT(Urls(orphans), UnorderedElementsAre(url("/b.html")));
   const std::vector<std::string> changedUrls = Urls(changed);
@@ -253,12 +223,12 @@ TEST(WholeRoad, MapExploreVerifySaveSearchCompareUpdatePublishExport) {
 
   // A filtered, compressed copy published and read back: no private fields.
   PrepareForPublish(CurrentSaveFilter());
-  ASSERT_EQ(newer.WriteMap(files.Path("default.vtl").c_str(), 1, nullptr, nullptr), kMapOk);
+  ASSERT_EQ(newer.WriteMap(files.PathOf("default.vtl").c_str(), 1, nullptr, nullptr), kMapOk);
   RestoreDefaultSaveFilter();
-  const std::string published = ReadAll(files.Path("default.vtl"));
+  const std::string published = FileText(files.PathOf("default.vtl"));
   ASSERT_GE(published.size(), 16u);
   EXPECT_EQ(published.substr(0, 8), std::string("QOLD\x01\x00\x00\x00", 8));
-  Map copy = Read(files.Path("default.vtl"));
+  Map copy = Read(files.PathOf("default.vtl"));
   ASSERT_NE(copy.site->HomePage, nullptr);
   EXPECT_STREQ(copy.site->HomePage->Name, "Welcome page");
   PAGE* copiedA = Find(copy.site->Pages, url("/a.html"));
@@ -269,9 +239,9 @@ TEST(WholeRoad, MapExploreVerifySaveSearchCompareUpdatePublishExport) {
 
   // Both maps exported.
   for (SITE* site : {&older, &newer}) {
-    const std::string path = files.Path(site == &older ? "first.txt" : "second.txt");
-    ASSERT_EQ(site->Export(path.c_str(), nullptr, nullptr, nullptr), 0);
-    const std::vector<std::string> lines = Lines(ReadAll(path));
+    const std::string path = files.PathOf(site == &older ? "first.txt" : "second.txt");
+    ASSERT_EQ(site->Export(path.c_str(), nullptr, nullptr, nullptr), kMapOk);
+    const std::vector<std::string> lines = Lines(FileText(path));
     ASSERT_EQ(lines.size(), 14u + CountOf(*site));
     EXPECT_EQ(lines[0], "SITE Info:");
     EXPECT_EQ(lines[1], "ServerDomain\t\"127.0.0.1:" + std::to_string(nginx.Port()) + "\"");

@@ -44,7 +44,7 @@ TEST_F(RobotsLoad, ReadsTheFileAndLeavesNoTempFile) {
   CRobotRules rules;
   ASSERT_EQ(rules.Load(root.c_str(), map), 0);
   EXPECT_EQ(rules.RobotsUrl(), root + "/robots.txt");
-  EXPECT_GE(rules.FetchResult(), 0);
+  EXPECT_GE(rules.LastFetchResult(), 0);
   EXPECT_FALSE(rules.IsObeyed());  // the robot switches it on
   rules.Toggle();
   EXPECT_FALSE(rules.IsAllowed((root + "/private/x.html").c_str()));
@@ -59,7 +59,7 @@ TEST_F(RobotsLoad, TempNumberZeroIsAFetchedFile) {
   SeedTempCounter(0);
   CRobotRules rules;
   ASSERT_EQ(rules.Load(root.c_str(), map), 0);
-  EXPECT_EQ(rules.FetchResult(), 0);
+  EXPECT_EQ(rules.LastFetchResult(), 0);
   EXPECT_TRUE(rules.HasRules());
   rules.Toggle();
   EXPECT_FALSE(rules.IsAllowed((root + "/").c_str()));
@@ -84,7 +84,7 @@ TEST_F(RobotsLoad, AMalformedFileIsReportedAndRefusesNothing) {
 
 TEST_F(RobotsLoad, AMapThatKeepsCopiesKeepsTheFileUnderItsRootPath) {
   ServeRobots("User-agent: *\nDisallow: /cgi-bin/\n");
-  map.Init(kKindSite, 0, 1, 0, "", "", nullptr, mirror.c_str());
+  map.Init(MapStart().KeepCopies().Named("").Noted("").RootPath(mirror.c_str()));
   CRobotRules rules;
   ASSERT_EQ(rules.Load(root.c_str(), map), 0);
   EXPECT_TRUE(fs::is_regular_file(mirror / "robots.txt"));

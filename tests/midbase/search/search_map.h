@@ -44,28 +44,28 @@ class SearchMap : public TestMap {
     Name(other, "Other site");
     other->PublicNotes = Text("Off-site partner");
 
-    logo = IMAGE::Create(*site, home, Url("logo.gif"), 2, "Company logo", 1, 1, kKindImage,
-                         "Logo", "", 0, 0);
+    logo = IMAGE::Create(*site, NewObject(kKindImage, home, 2).Named("Logo").Noted(""),
+                         Url("logo.gif"), ImageFacts().Alt("Company logo").Map().InLine());
     logo->Size = 2048;
     Discovered(home, logo, "logo.gif");
-    photo = IMAGE::Create(*site, guide, Url("pics/photo.jpg"), 3, "Photo", 0, 0, kKindImage,
-                          "Photo", "", 0, 0);
+    photo = IMAGE::Create(*site, NewObject(kKindImage, guide, 3).Named("Photo").Noted(""),
+                          Url("pics/photo.jpg"), ImageFacts().Alt("Photo"));
     photo->Size = 100;
     Discovered(guide, photo, "photo");
 
-    find = GATEWAY::Create(*site, home, Url("cgi-bin/find?q=1"), 2, kKindGateway, "find", "",
-                           0, 0);
+    find = GATEWAY::Create(*site, NewObject(kKindGateway, home, 2).Named("find").Noted(""),
+                           Url("cgi-bin/find?q=1"));
     find->bPost = 0;
     Discovered(home, find, "Find");
-    post = GATEWAY::Create(*site, guide, Url("cgi-bin/post"), 3, kKindGateway, "post", "", 0,
-                           0);
+    post = GATEWAY::Create(*site, NewObject(kKindGateway, guide, 3).Named("post").Noted(""),
+                           Url("cgi-bin/post"));
     Discovered(guide, post, "Post");
 
-    report = MEDIA::Create(*site, guide, Url("files/report.pdf"), 3, kKindMedia, "report", "",
-                           0, 0);
+    report = MEDIA::Create(*site, NewObject(kKindMedia, guide, 3).Named("report").Noted(""),
+                           Url("files/report.pdf"));
     Discovered(guide, report, "Report");
-    mail = INTERNET::Create(*site, home, Url("mailto:info@example.com"), 2, kKindInternet,
-                            "mail", "", 0, 0);
+    mail = INTERNET::Create(*site, NewObject(kKindInternet, home, 2).Named("mail").Noted(""),
+                            Url("mailto:info@example.com"));
     Discovered(home, mail, "Write to us");
 
     back = LinkTo(guide, home, kKindLinkUpward, "Back home", "index.html");
@@ -87,7 +87,7 @@ class SearchMap : public TestMap {
 
   LINK* LinkTo(PAGE* source, DocumentObject* target, uint32_t kind, const char* text,
                const char* address) {
-    LINK* link = LINK::Create(*site, *source, *target, target->ObjectType, kind, text, address, 0);
+    LINK* link = LINK::Create(*site, *source, *target, NewLink(kind, text, address));
     lst_Append(source->LinksOfKind(kind), link);
     return link;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/folders.h"
+#include "services/engine.h"
 
 namespace {
 
@@ -61,6 +62,30 @@ TEST(DefaultServices, InstalledServicesTakeOverAndCanBeRemoved) {
   SetEngineServices(nullptr);
   Services().SetStatusPrompt("ignored");
   EXPECT_EQ(recording.last, "Getting http://h/");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DefaultServices, EveryTempDirTokenStandsForThePrivateTempFolder) {
+  const Engine engine;  // removes the folder when it stops
+  const std::string folder = PrivateTempFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_EQ(folder.back(), '/');
+  struct Case {
+    std::string text;
+    std::string expanded;
+  } cases[] = {
+      {"%TEMPDIR%", folder},
+      {"%TEMPDIR%cache", folder + "cache"},
+      {"%TEMPDIR%/cache/", folder + "cache/"},
+      {"%TEMPDIR%a%TEMPDIR%", folder + "a" + folder},
+      {"/var/cache/orvale", "/var/cache/orvale"},
+      {"", ""},
+      {"%TEMPDIR", "%TEMPDIR"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandTempDirToken(c.text), c.expanded) << c.text;
 }
 
 }  // namespace

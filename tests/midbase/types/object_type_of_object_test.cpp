@@ -55,7 +55,12 @@ TEST(ObjectTypeOfObject, PagesAndOtherClasses) {
   EXPECT_EQ(TypeOf(gateway, kKindGateway, "http://a.example/q.pl", 0x3005), 0x500);
 
   const uint8_t address[4] = {127, 0, 0, 1};
-  SERVER server(kKindServer, "a.example", "", 0, "a.example", address, "/", "index.html");
+  SERVER server(SERVER::Start()
+                    .Host("a.example")
+                    .Noted("")
+                    .Address(address)
+                    .Root("/")
+                    .HomeFile("index.html"));
   ASSERT_TRUE(AssignObjectType(server.ObjectTypeRef, server));
   EXPECT_EQ(server.ObjectTypeRef.entry->code, 0x700);
 }

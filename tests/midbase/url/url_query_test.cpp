@@ -89,7 +89,7 @@ TEST(UrlPathText, NamesAPathBelowThePrefixOrNone) {
 
 TEST(ObjectUrl, StartsUnfetched) {
   CObjectUrl url;
-  EXPECT_EQ(url.status, 111u);
+  EXPECT_EQ(url.status, kStatusNoAnswer);
   EXPECT_EQ(url.object, nullptr);
   EXPECT_EQ(url.contentKind, 0u);
   EXPECT_EQ(url.MimeText(), nullptr);

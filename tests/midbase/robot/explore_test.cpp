@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "explore_fixture.h"
+#include "tunings.h"
 #include "fetch/http_fetch.h"
 #include "fetch/worker_pool.h"
 #include "http_test_server.h"
@@ -33,7 +34,7 @@ class RobotTest : public ExploreTest {
 TEST_F(RobotTest, APageLimitOfOneEndsAtTheFirstStepWithoutAFetch) {
   server.Route("/index.html", Answer(Anchors({"a.html", "b.html", "c.html"})));
   WebMap map = Map();
-  EXPECT_EQ(map.site->Explore(0, 1, 0, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(map.site->Explore(0, 1, 0, nullptr, nullptr, nullptr), kExploreGoesOn);
   EXPECT_EQ(map.site->Pages.count, 4u);
   EXPECT_EQ(map.site->VisitQueue.count, 3u);
   EXPECT_FALSE(map.site->ExploreStep(true));
@@ -57,7 +58,7 @@ TEST_F(RobotTest, ALevelLimitDropsDeeperTargetsUnvisited) {
   ASSERT_NE(deep, nullptr);
   EXPECT_EQ(deep->Level, 3);
   EXPECT_EQ(deep->bDynamic, 1);
-  EXPECT_EQ(deep->ObjectURL->status, 111u);
+  EXPECT_EQ(deep->ObjectURL->status, kStatusNoAnswer);
 }
 
 TEST_F(RobotTest, LinksToOtherSitesGetOneHeaderRequestOnlyWhenChecked) {
@@ -111,11 +112,11 @@ TEST_F(RobotTest, RevisitsRequestImagesGatewaysAndMediaByClass) {
                                    static_cast<DocumentObject*>(media)}) {
       EXPECT_EQ(object->bDynamic, 0);
       EXPECT_EQ(object->bInstance, 1);
-      EXPECT_EQ(object->ObjectURL->status, 200u);
+      EXPECT_EQ(object->ObjectURL->status, kStatusHttpOk);
     }
     INTERNET* mail = s.Internet.head;
     ASSERT_NE(mail, nullptr);
-    EXPECT_EQ(mail->ObjectURL->status, 111u);
+    EXPECT_EQ(mail->ObjectURL->status, kStatusNoAnswer);
     EXPECT_EQ(mail->bInstance, 1);
   }
   // Without copies images and media get header requests; with them, whole.
@@ -146,7 +147,7 @@ TEST_F(RobotTest, AnsweredObjectsAreNotRequestedAgainAndAFailedOneIsLeftAsRecord
   EXPECT_EQ(Gets("/index.html"), 1);  // analysed once, its children queued twice
   IMAGE* lost = As<IMAGE>(FindObject(s, server.Url("/lost.gif")));
   EXPECT_EQ(lost->bInstance, 0);
-  EXPECT_EQ(lost->ObjectURL->status, 404u);
+  EXPECT_EQ(lost->ObjectURL->status, kStatusHttpNotFound);
   EXPECT_EQ(lost->Size, -1);
   EXPECT_EQ(lost->bDynamic, 1);
   EXPECT_EQ(s.HomePage->TotalSize, kUnknownSize);
@@ -180,7 +181,7 @@ TEST_F(RobotTest, AStartPageIsExploredFromInsteadOfTheHomePage) {
   const int homeGets = Gets("/index.html");
   PAGE* a = As<PAGE>(FindObject(s, server.Url("/a.html")));
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(s.Explore(0, 0, 0, nullptr, nullptr, a), 1);
+  EXPECT_EQ(s.Explore(0, 0, 0, nullptr, nullptr, a), kExploreGoesOn);
   ASSERT_EQ(s.VisitQueue.count, 1u);
   EXPECT_EQ(s.VisitQueue.head->data->Referenced, FindObject(s, server.Url("/a1.html")));
   StepToEnd(s);
@@ -213,7 +214,7 @@ TEST_F(RobotTest, TheCallbackStepsWhileItAnswersOneAndEndsTheExploration) {
     fresh.Route("/a.html", Answer("<A HREF=\"mailto:x@example.org\">x</A>"));
     WebMap map = NewWebMap(fresh.Url("/index.html"));
     CallbackScript script{c.goOnCalls, c.answer, {}};
-    EXPECT_EQ(map.site->Explore(0, 0, 0, &Scripted, &script, nullptr), 0);
+    EXPECT_EQ(map.site->Explore(0, 0, 0, &Scripted, &script, nullptr), kExploreEnded);
     EXPECT_EQ(map.site->VisitQueue.count, 0u);
     ASSERT_FALSE(script.calls.empty());
     // pages, links, images, gateways, internet services, media
@@ -287,7 +288,7 @@ TEST_F(RobotTest, ACancelledOrTimedOutRobotsFetchIsLoadedAfreshNextTime) {
     WebMap map = NewWebMap(site.Url("/index.html"));
     SITE& s = *map.site;
     if (timeOut) {
-      SetWatchdogTickLimitForTesting(1);
+      Restart(GiveUpAfterSlices(1));
     } else {
       SetFetchWaitHook(&hook);
     }
@@ -295,7 +296,7 @@ TEST_F(RobotTest, ACancelledOrTimedOutRobotsFetchIsLoadedAfreshNextTime) {
     StepToEnd(s);
     EXPECT_EQ(s.RobotRules, nullptr);
     EXPECT_EQ(s.HomePage->bInstance, 1);  // nothing refused meanwhile
-    SetWatchdogTickLimitForTesting(0);
+    if (timeOut) Restart();
     SetFetchWaitHook(nullptr);
     s.Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(s);
@@ -331,17 +332,17 @@ TEST_F(RobotTest, ATimedOutVisitIsNotFoundACancelledOneIsFoundAndTheRobotGoesOn)
     hook.pump = &CancelSlowImage;
     hook.context = &recording;
     if (timeOut) {
-      SetWatchdogTickLimitForTesting(1);
+      Restart(GiveUpAfterSlices(1));
     } else {
       SetFetchWaitHook(&hook);
     }
     map.site->Explore(0, 0, 0, nullptr, nullptr, nullptr);
     StepToEnd(*map.site);
-    SetWatchdogTickLimitForTesting(0);
+    if (timeOut) Restart();
     SetFetchWaitHook(nullptr);
     IMAGE* slow = As<IMAGE>(FindObject(*map.site, server.Url("/slow.gif")));
     ASSERT_NE(slow, nullptr);
-    EXPECT_EQ(slow->ObjectURL->status, 111u);
+    EXPECT_EQ(slow->ObjectURL->status, kStatusNoAnswer);
     EXPECT_EQ(slow->bInstance, timeOut ? 0 : 1);
     EXPECT_EQ(slow->bDynamic, 1);
     EXPECT_EQ(FindObject(*map.site, server.Url("/next.html"))->bDynamic, 0);

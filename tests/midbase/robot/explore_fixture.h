@@ -1,25 +1,32 @@
 #pragma once
-// What the robot and verification tests share: the fetch layer started for
+// What the robot and verification tests share: an engine started for
 // each test with a Windows folder of its own (no proxy settings), a scratch
 // folder, a look at a map as the fixture site's expectations describe one,
 // and helpers to find objects and count the requests a test server saw.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "fixture_site.h"
 #include "http_test_server.h"
 #include "model/site.h"
 #include "scratch_folder.h"
+#include "services/engine.h"
 #include "services/engine_services.h"
 
 class ExploreTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Stops the engine and starts it afresh with `tuning`.
+  void Restart(const EngineTuning& tuning = EngineTuning()) { engine_->Restart(tuning); }
 
   EngineServices services;
   ScratchFolder windowsFolder{"windows"};
+
+ private:
+  std::optional<Engine> engine_;
 };
 
 // Answers of the test server.

@@ -61,15 +61,15 @@ TEST_F(ExploreNginxTest, AWholeExplorationMapsTheSiteExactly) {
   WebMap map = NewWebMap(site->HomeUrl());
   SITE& s = *map.site;
   Counts counts{};
-  EXPECT_EQ(s.Explore(1, 0, 0, &CountsCallback, &counts, nullptr), 0);
+  EXPECT_EQ(s.Explore(1, 0, 0, &CountsCallback, &counts, nullptr), kExploreEnded);
   EXPECT_EQ(s.VisitQueue.count, 0u);
 
   const ExpectedMap expected = site->Expect({});
   ExpectSameMap(expected, DescribeMap(s));
 
   // The counts by kind, as the callback saw them before the last step.
-  EXPECT_EQ(s.Pages.count, expected.Count(FixtureClass::kPage));
-  EXPECT_EQ(s.Images.count, expected.Count(FixtureClass::kImage));
+  EXPECT_EQ(s.Pages.count, expected.Count(ObjectClass::kPage));
+  EXPECT_EQ(s.Images.count, expected.Count(ObjectClass::kImage));
   EXPECT_EQ(s.Gateways.count, 2u);
   EXPECT_EQ(s.Media.count, 4u);
   EXPECT_EQ(s.Internet.count, 5u);
@@ -119,7 +119,7 @@ TEST_F(ExploreNginxTest, AWholeExplorationMapsTheSiteExactly) {
   ASSERT_NE(same, nullptr);
   EXPECT_EQ(same->ObjectType, 0x4005u);
   // The image map's program is recorded, not queued, so never requested.
-  EXPECT_EQ(at["/cgi-bin/imagemap.pl"]->ObjectURL->status, 111u);
+  EXPECT_EQ(at["/cgi-bin/imagemap.pl"]->ObjectURL->status, kStatusNoAnswer);
   IMAGE* imageMap = As<IMAGE>(at["/images/map.gif"]);
   ASSERT_NE(imageMap, nullptr);
   EXPECT_EQ(imageMap->ImageMap, at["/cgi-bin/imagemap.pl"]);
@@ -133,13 +133,13 @@ TEST_F(ExploreNginxTest, AWholeExplorationMapsTheSiteExactly) {
   }
   for (const char* path : {"/private/index.html", "/private/doc.html", "/private/photo.gif"}) {
     EXPECT_EQ(at[path]->bExcluded, 1) << path;
-    EXPECT_EQ(at[path]->ObjectURL->status, 105u) << path;
+    EXPECT_EQ(at[path]->ObjectURL->status, kStatusRobotsRefused) << path;
   }
   DocumentObject* notOurs = FindObject(s, other.Url("/private/secret.html"));
   DocumentObject* gone = FindObject(s, other.Url("/gone.html"));
   ASSERT_TRUE(notOurs && gone);
   EXPECT_EQ(notOurs->bExcluded, 0);
-  EXPECT_EQ(notOurs->ObjectURL->status, 200u);
+  EXPECT_EQ(notOurs->ObjectURL->status, kStatusHttpOk);
   EXPECT_EQ(gone->bInstance, 0);
   LINK* away = FindLinkBetween(s, home, notOurs);
   ASSERT_NE(away, nullptr);
@@ -171,18 +171,18 @@ TEST_F(ExploreNginxTest, VerificationFindsExactlyThePageTakenOffTheServer) {
   ASSERT_EQ(std::remove(site->FileOf(siteFolder.Path(), removed).c_str()), 0);
   const ExpectedMap before = DescribeMap(s);
 
-  EXPECT_EQ(s.VerifyLinks(1, 1, &ContinueAlways, nullptr, 0), 0);
+  EXPECT_EQ(s.VerifyLinks(Verify::kOffSite | Verify::kOnSite, &ContinueAlways, nullptr), kMapOk);
   EXPECT_EQ(s.VerifyWork, nullptr);
   const ExpectedMap after = DescribeMap(s);
   for (const auto& [url, was] : before.objects) {
     const bool expected = url == removed ? false : was.instance;
     EXPECT_EQ(after.objects.at(url).instance, expected) << url;
   }
-  EXPECT_EQ(after.objects.at(removed).status, 404u);
+  EXPECT_EQ(after.objects.at(removed).status, kStatusHttpNotFound);
   // The image map's program is requested now that its link is verified.
-  EXPECT_EQ(after.objects.at(Url("/cgi-bin/imagemap.pl")).status, 200u);
+  EXPECT_EQ(after.objects.at(Url("/cgi-bin/imagemap.pl")).status, kStatusHttpOk);
   // Internet services keep their state.
-  EXPECT_EQ(after.objects.at("mailto:webmaster@example.org").status, 111u);
+  EXPECT_EQ(after.objects.at("mailto:webmaster@example.org").status, kStatusNoAnswer);
 }
 
 }  // namespace

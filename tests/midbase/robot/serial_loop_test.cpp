@@ -2,8 +2,6 @@
 // very request head of the fetch layer, and writes each body to a file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "fetch/http_fetch.h"
 #include "http_test_server.h"
 #include "serial_fetch_loop.h"
+#include "test_files.h"
 
 namespace {
 
@@ -45,10 +44,7 @@ TEST_F(SerialLoopTest, SendsTheFetchLayersRequestHeadAndKeepsEachBody) {
   }
   EXPECT_EQ(requests[0].requestLine, "GET /page.html HTTP/1.0");
   EXPECT_EQ(requests[1].method, "HEAD");
-  std::ifstream body(bodies.Path() + "/B0", std::ios::binary);
-  std::ostringstream text;
-  text << body.rdbuf();
-  EXPECT_EQ(text.str(), "<HTML>page</HTML>");
+  EXPECT_EQ(FileText(bodies.Path() + "/B0"), "<HTML>page</HTML>");
 }
 
 }  // namespace

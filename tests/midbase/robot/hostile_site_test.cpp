@@ -17,7 +17,9 @@
 #include "explore_fixture.h"
 #include "fetch_session.h"
 #include "http_test_server.h"
+#include "record_bodies.h"
 #include "scratch_folder.h"
+#include "test_files.h"
 #include "web_map.h"
 
 namespace {
@@ -37,17 +39,9 @@ TestRoute Moved(int status, const std::string& location) {
   return route;
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string DecodedBody(const std::string& path) {
-  RecordFile file;
-  EXPECT_EQ(file.Open(path.c_str(), "r"), kRfOk);
-  std::string body(file.BytesLeft(), '\0');
-  file.ReadBlock(body.data(), body.size());
-  return body;
+  const std::vector<uint8_t> body = RecordBody(path);
+  return std::string(body.begin(), body.end());
 }
 
 class HostileSite : public ExploreTest {
@@ -118,7 +112,7 @@ class HostileSite : public ExploreTest {
   DocumentObject* Object(const std::string& canonical) { return FindObject(*map.site, canonical); }
   int Gets(const std::string& path) const { return CountRequests(server, "GET", path); }
   int Heads(const std::string& path) const { return CountRequests(server, "HEAD", path); }
-  void Verify() { map.site->VerifyLinks(1, 1, nullptr, nullptr, 0); }
+  void Verify() { map.site->VerifyLinks(Verify::kOffSite | Verify::kOnSite, nullptr, nullptr); }
 
   static constexpr const char* kBareBody = "<a href=\"bare-child.html\">child</a>";
 
@@ -256,7 +250,7 @@ TEST_F(HostileSite, CredentialsGoOnlyWithAPasswordAndThePasswordIsNeverWritten) 
     DocumentObject* object = Object("http://user@" + host + row.path);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->bInstance, 1);
-    EXPECT_EQ(object->ObjectURL->status, 200u);
+    EXPECT_EQ(object->ObjectURL->status, kStatusHttpOk);
     int requests = 0;
     for (const RecordedRequest& request : server.Requests()) {
       if (request.target != row.path) continue;
@@ -285,12 +279,12 @@ TEST_F(HostileSite, CredentialsGoOnlyWithAPasswordAndThePasswordIsNeverWritten) 
   const std::string published = files.Path() + "/published.vtl";
   const std::string exported = files.Path() + "/export.txt";
   PrepareForSave(CurrentSaveFilter());
-  ASSERT_EQ(map.site->WriteMap(saved.c_str(), 0, nullptr, nullptr), 0);
+  ASSERT_EQ(map.site->WriteMap(saved.c_str(), 0, nullptr, nullptr), kMapOk);
   PrepareForPublish(CurrentSaveFilter());
-  ASSERT_EQ(map.site->WriteMap(published.c_str(), 1, nullptr, nullptr), 0);
+  ASSERT_EQ(map.site->WriteMap(published.c_str(), 1, nullptr, nullptr), kMapOk);
   RestoreDefaultSaveFilter();
-  ASSERT_EQ(map.site->Export(exported.c_str(), nullptr, nullptr, nullptr), 0);
-  const std::string written[] = {FileBytes(saved), DecodedBody(published), FileBytes(exported)};
+  ASSERT_EQ(map.site->Export(exported.c_str(), nullptr, nullptr, nullptr), kMapOk);
+  const std::string written[] = {FileText(saved), DecodedBody(published), FileText(exported)};
   for (const std::string& bytes : written) {
     EXPECT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find(kPassword), std::string::npos);

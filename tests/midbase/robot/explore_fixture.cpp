@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "fetch/http_fetch.h"
-#include "fetch/worker_pool.h"
 
 namespace fs = std::filesystem;
 
@@ -15,14 +14,13 @@ void ExploreTest::SetUp() {
   ASSERT_FALSE(windowsFolder.Path().empty());
   ::setenv("SYSTEMROOT", windowsFolder.Path().c_str(), 1);
   SetEngineServices(&services);
-  FetchStartup();
+  engine_.emplace();
 }
 
 void ExploreTest::TearDown() {
   SetFetchWaitHook(nullptr);
-  FetchShutdown();
+  engine_.reset();
   SetEngineServices(nullptr);
-  SetWatchdogTickLimitForTesting(0);
   ::unsetenv("SYSTEMROOT");
 }
 
@@ -34,7 +32,7 @@ std::string TextOfUrl(const DocumentObject* object) {
 }
 
 template <class T>
-void Describe(const lst_List<T>& list, FixtureClass cls, ExpectedMap& map) {
+void Describe(const lst_List<T>& list, ObjectClass cls, ExpectedMap& map) {
   for (T* object : list) {
     ExpectedObject& described = map.objects[TextOfUrl(object)];
     described.cls = cls;
@@ -43,17 +41,17 @@ void Describe(const lst_List<T>& list, FixtureClass cls, ExpectedMap& map) {
     described.parent = TextOfUrl(object->ParentPage);
     described.instance = object->bInstance != 0;
     described.excluded = object->bExcluded != 0;
-    described.analysed = cls == FixtureClass::kPage && object->bDynamic == 0;
+    described.analysed = cls == ObjectClass::kPage && object->bDynamic == 0;
     described.frame = object->bFrame != 0;
     described.status = object->ObjectURL ? object->ObjectURL->status : 0;
   }
 }
 
-const char* ClassName(FixtureClass cls) {
-  static const std::map<FixtureClass, const char*> names = {
-      {FixtureClass::kPage, "page"},       {FixtureClass::kImage, "image"},
-      {FixtureClass::kGateway, "gateway"}, {FixtureClass::kMedia, "media"},
-      {FixtureClass::kInternet, "internet"},
+const char* ClassName(ObjectClass cls) {
+  static const std::map<ObjectClass, const char*> names = {
+      {ObjectClass::kPage, "page"},         {ObjectClass::kImage, "image"},
+      {ObjectClass::kGateway, "gateway"},   {ObjectClass::kMedia, "media"},
+      {ObjectClass::kInternet, "internet"},
   };
   return names.at(cls);
 }
@@ -104,11 +102,11 @@ LINK* FindLinkBetween(const SITE& site, const DocumentObject* page, const Docume
 
 ExpectedMap DescribeMap(const SITE& site) {
   ExpectedMap map;
-  Describe(site.Pages, FixtureClass::kPage, map);
-  Describe(site.Images, FixtureClass::kImage, map);
-  Describe(site.Gateways, FixtureClass::kGateway, map);
-  Describe(site.Media, FixtureClass::kMedia, map);
-  Describe(site.Internet, FixtureClass::kInternet, map);
+  Describe(site.Pages, ObjectClass::kPage, map);
+  Describe(site.Images, ObjectClass::kImage, map);
+  Describe(site.Gateways, ObjectClass::kGateway, map);
+  Describe(site.Media, ObjectClass::kMedia, map);
+  Describe(site.Internet, ObjectClass::kInternet, map);
   for (PAGE* page : site.Pages) {
     auto& children = map.objects[TextOfUrl(page)].firstDiscovery;
     for (lst_Node<LINK>* node : page->Links[kLinksFirstDiscovery]) {

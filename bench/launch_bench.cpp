@@ -77,12 +77,15 @@ std::unique_ptr<CObjectUrl> Url(SITE& site, const std::string& address) {
 }
 
 PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address) {
-  PAGE* page = PAGE::Create(site, parent, Url(site, address), nullptr, parent ? parent->Level + 1 : 1,
-                            kKindPage, "", address.c_str(), 0, 0);
+  PAGE* page = PAGE::Create(
+      site,
+      NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1).Named("").Noted(address.c_str()),
+      Url(site, address));
   page->bDynamic = 0;
   if (parent) {
-    LINK* link = LINK::Create(site, *parent, *page, page->ObjectType, kKindLinkFirstDiscovery,
-                              address.c_str(), address.c_str(), 0);
+    LINK* link = LINK::Create(site, *parent, *page,
+                              NewLink(kKindLinkFirstDiscovery, address.c_str(), address.c_str())
+                                  .TargetKind(page->ObjectType));
     lst_Append(&parent->Links[kLinksFirstDiscovery], link);
   }
   return page;
@@ -92,12 +95,12 @@ PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address) {
 GeneratedMap MakeMap(const std::string& domain, int sections, int perSection) {
   GeneratedMap m;
   const uint8_t address[4] = {192, 0, 2, 7};
-  m.server = std::make_unique<SERVER>(kKindServer, domain.c_str(), "", 0, domain.c_str(), address,
-                                      "/", "index.html");
+  m.server = std::make_unique<SERVER>(
+      SERVER::Start().Host(domain.c_str()).Noted("").Address(address).Root("/").HomeFile("index.html"));
   m.site = std::make_unique<SITE>();
   SITE& site = *m.site;
   const std::string root = "http://" + domain + "/";
-  site.Init(kKindSite, 0, 0, 0, "Example", "", root.c_str(), nullptr);
+  site.Init(MapStart().Named("Example").Noted("").SiteRoot(root.c_str()));
   site.Server = m.server.get();
   auto own = std::make_unique<CObjectUrl>();
   own->Parse((root + "index.html").c_str(), nullptr, nullptr);

@@ -26,6 +26,7 @@
 #include "frame/splash.h"
 #include "launch/dde_service.h"
 #include "launch/helper_app.h"
+#include "launch/launch_host.h"
 #include "launch/launch_text.h"
 #include "launch/launcher.h"
 #include "launch/options_sheet.h"
@@ -213,6 +214,16 @@ bool CFenwoldApp::OnInit() {
   frame->Show();
   frame->Update();
 
+  // A second start's map opens as the command line's does, unless the map
+  // documents gave the launcher an opener of their own.
+  if (!TheLaunchHost().openMap && Hooks().openCommandLine) {
+    LaunchHost host = TheLaunchHost();
+    host.openMap = [](const std::string& path, bool) {
+      Hooks().openCommandLine(wxString::FromUTF8(path.c_str()));
+      return true;
+    };
+    SetLaunchHost(std::move(host));
+  }
   StartDdeServer();  // without it the program runs alone
   if (Hooks().openCommandLine && !commandLine_.empty())
     Hooks().openCommandLine(wxString::FromUTF8(commandLine_.c_str()));

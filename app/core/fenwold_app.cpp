@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/wait_cursor.h"
 #include "document/map_documents.h"
+#include "document/map_launch_host.h"
 #include "frame/about_dlg.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
@@ -216,16 +217,9 @@ bool CFenwoldApp::OnInit() {
   frame->Show();
   frame->Update();
 
-  // A second start's map opens as the command line's does, unless the map
-  // documents gave the launcher an opener of their own.
-  if (!TheLaunchHost().openMap && Hooks().openCommandLine) {
-    LaunchHost host = TheLaunchHost();
-    host.openMap = [](const std::string& path, bool) {
-      Hooks().openCommandLine(wxString::FromUTF8(path.c_str()));
-      return true;
-    };
-    SetLaunchHost(std::move(host));
-  }
+  // Second starts' maps, launched map documents and browsers' echoes reach
+  // the map documents (tests may have put their own host in place).
+  if (!TheLaunchHost().openMap) SetLaunchHost(MapDocumentLaunchHost());
   StartDdeServer();  // without it the program runs alone
   if (Hooks().openCommandLine && !commandLine_.empty())
     Hooks().openCommandLine(wxString::FromUTF8(commandLine_.c_str()));

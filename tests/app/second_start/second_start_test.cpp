@@ -107,7 +107,7 @@ TEST_F(SecondStart, HandsItsMapToTheRunningCopyAndEndsWithoutAWindow) {
       {"absolute", {"@/site.vtl"}, nullptr, "/site.vtl"},
       {"relative", {"sub/site.vtl"}, "", "/sub/site.vtl"},
       {"blanks", {"@/my map.vtl"}, nullptr, "/my map.vtl"},
-      {"split at blanks", {"my", "map.vtl"}, "", "/my map.vtl"},
+      {"split at blanks", {"my", "split.vtl"}, "", "/my split.vtl"},
       {"quotes", {"@/q\"uote\".vtl"}, nullptr, "/q\"uote\".vtl"},
   };
   std::unique_ptr<ProgramRun> first = StartFirstCopy();

@@ -1,7 +1,8 @@
 // Opening pages in the browser from a map window of each edition, with the
 // fake browser of the launcher's tests as the browser of option 25: Launch
 // Browser (helper 0) from the menu and a double click on a page's label
-// reach it; edition 0's helper submenu names it each time it opens.
+// reach it; edition 0's helper submenu names it each time it opens; the
+// View menu's Program Options / Browser Configuration opens the sheet.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -17,6 +18,7 @@
 #include "frame/main_frame.h"
 #include "gui_app.h"
 #include "launch/dde_service.h"
+#include "launch/options_sheet.h"
 #include "launch_fixture.h"
 #include "map_builder.h"
 #include "res/commands.h"
@@ -177,6 +179,43 @@ TEST_F(HelperLaunch, EditionZerosHelperSubmenuNamesTheBrowserEachTimeItOpens) {
     PressKey(WXK_ESCAPE);
     ASSERT_TRUE(UiWaitFor([&] { return !frame->IsMenuOpen(); }));
   }
+}
+
+TEST(ProgramOptions, TheViewMenusEntryOpensTheBrowserConfigurationSheet) {
+  // "Program &Options..." in editions 0 and 2, "&Browser Configuration..."
+  // in edition 1; the sheet's caption is the same in every edition.
+  const char* label = Edition() == 1 ? "&Browser Configuration..." : "Program &Options...";
+  EXPECT_EQ(OnUi([] {
+              wxMenuItem* item = TheMainFrame()->CurrentMenuBar()->FindItem(WxIdOf(cmd::kProgramOptions));
+              return item ? item->GetItemLabel().utf8_string() : std::string();
+            }),
+            label);
+  Post([] {
+    CMainFrame* frame = TheMainFrame();
+    wxCommandEvent event(wxEVT_MENU, WxIdOf(cmd::kProgramOptions));
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+  });
+  CProgramOptionsSheet* sheet = nullptr;
+  ASSERT_TRUE(UiWaitFor([&] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* found = dynamic_cast<CProgramOptionsSheet*>(window);
+      if (found && found->IsModal() && found->IsShownOnScreen()) sheet = found;
+    }
+    return sheet != nullptr;
+  })) << "no sheet";
+  EXPECT_EQ(OnUi([&] { return sheet->GetTitle().utf8_string(); }), "Browser Configuration");
+  EXPECT_EQ(OnUi([&] { return sheet->GetParent(); }), OnUi([] { return static_cast<wxWindow*>(TheMainFrame()); }));
+  Shot(sheet, "sheet");
+  OnUi([&] {
+    sheet->EndModal(wxID_CANCEL);
+    return 0;
+  });
+  EXPECT_TRUE(UiWaitFor([] {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (dynamic_cast<CProgramOptionsSheet*>(window)) return false;
+    return true;
+  })) << "the sheet stayed";
 }
 
 }  // namespace

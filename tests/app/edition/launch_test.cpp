@@ -141,6 +141,26 @@ TEST_F(HelperLaunch, LaunchBrowserAndADoubleClickOpenThePageInTheBrowser) {
       << "the double click did not reach the browser";
   EXPECT_EQ(browser.Starts().size(), 1u) << "the running browser was started again";
   Shot(TheMainFrame(), "launched");
+
+  // Helpers 1-9 (edition 0's helper commands) open it in the browser too.
+  ASSERT_TRUE(UiWaitFor([&] { return window.view->CurrentObject() == second; }));
+  const std::string request = "request WWW_OpenURL \"" + UrlOf(second) + "\",,0xFFFFFFFF,0,,,,,";
+  const auto requests = [&] {
+    const std::vector<std::string> said = browser.Conversation();
+    return std::count(said.begin(), said.end(), request);
+  };
+  const auto before = requests();
+  for (int command = cmd::kLaunchHelper0 + 1; command <= cmd::kLaunchHelper9; ++command) {
+    OnUi([command] {
+      CMainFrame* frame = TheMainFrame();
+      wxCommandEvent event(wxEVT_MENU, WxIdOf(command));
+      event.SetEventObject(frame);
+      frame->ProcessWindowEvent(event);
+      return 0;
+    });
+  }
+  EXPECT_TRUE(WaitFor([&] { return requests() == before + 9; }))
+      << "not every helper command reached the browser";
 }
 
 TEST_F(HelperLaunch, EditionZerosHelperSubmenuNamesTheBrowserEachTimeItOpens) {

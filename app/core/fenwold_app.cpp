@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "core/busy_state.h"
+#include "dialogs/commands/map_command_dialogs.h"
 #include "core/command_state.h"
 #include "core/edition.h"
 #include "core/idle_tasks.h"
@@ -213,6 +214,7 @@ bool CFenwoldApp::OnInit() {
   SetTopWindow(frame);
   if (Hooks().frameMade) Hooks().frameMade(*frame);
   BindCommands();
+  InstallMapCommandDialogs(*this);
   PlaceMainFrame(*frame);
   frame->Show();
   frame->Update();

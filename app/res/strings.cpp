@@ -1,6 +1,7 @@
 #include "res/strings.h"
 
 #include "res/document_strings.h"
+#include "res/map_command_strings.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
+  if (const char* text = FindMapCommandString(id)) return text;
   const char* frame = FindFrameString(id);
   return *frame ? frame : FindDocumentString(id);
 }

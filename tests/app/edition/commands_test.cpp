@@ -43,12 +43,12 @@ struct Rule {
 // without a map window and while busy.
 const Rule kRules[] = {
     {cmd::kStatistics, true}, {cmd::kProperties, true}, {cmd::kCompareUpdate, true},
-    {cmd::kCloseAll, true},   {cmd::kExport, true},
+    {cmd::kCloseAll, true},   {cmd::kExport, true},     {cmd::kSearch, true},
 };
 // Shown but not served (or their dialogs not there yet): disabled in every
 // state.
 const int kUnserved[] = {cmd::kFileNew, cmd::kNewMapFromUrl, cmd::kExplore,
-                         cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
+                         cmd::kHelpContents, cmd::kCascade,
                          cmd::kLoadQuillmarks};
 
 bool Enabled(int command) {

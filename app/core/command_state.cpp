@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int kUnserved[] = {
-    // The browser and helper configuration.
-    cmd::kProgramOptions,
     // Never served: quillmarks, help, overlapping windows.
     cmd::kLoadQuillmarks, cmd::kHelpIndex, cmd::kDefaultHelp, cmd::kHelpContents,
     cmd::kUsingHelp, cmd::kHelp, cmd::kContextHelp, cmd::kCascade, cmd::kTile,

@@ -6,5 +6,7 @@
 
 int RunProgram(int edition, int argc, char** argv) {
   wxApp::SetInstance(new CFenwoldApp(edition));
-  return wxEntry(argc, argv);
+  const int status = wxEntry(argc, argv);
+  // A start that handed its map to a running copy ends well.
+  return CFenwoldApp::HandedOver() ? 0 : status;
 }

@@ -42,6 +42,22 @@ constexpr StringRow kStrings[] = {
     {ids::kCannotLoadPublishDefaults,
      "Unable to load Default Publish Settings. Missing or corrupt file \"%1\"."},
     {ids::kNewMapFailed, "\nnew SITE ctor failed in newmap"},
+    {ids::kUnknownProgram, "<unknown>"},
+    {ids::kCaptionFullUrl, "Full URL"},
+    {ids::kCaptionLocalPath, "Local Path"},
+    {ids::kCaptionSourcePath, "Source Path"},
+    {ids::kCaptionLocalPathUrl, "Local Path URL / Full URL"},
+    {ids::kNoSourcePath,
+     "There is no source path specified for the selected object.\nThe application \"%s\" will "
+     "not be launched."},
+    {ids::kNoLocalCopy,
+     "The application is unable to access the selected object for copying to the local hard "
+     "disk.\nThe application \"%s\" will not be launched."},
+    {ids::kProgramsFilter, "Programs (*.exe)|*.exe|All Files (*.*)|*.*||"},
+    {ids::kProgramsExtension, ".exe"},
+    {ids::kOpenApplication, "Open Application"},
+    {ids::kOpenInFormat, "&Open in %s"},
+    {ids::kCannotStartFormat, "The application \"%s\" could not be started."},
 };
 
 }  // namespace

@@ -52,6 +52,20 @@ constexpr int kNewMapFailed = 1210;  // "\nnew SITE ctor failed in newmap"
 constexpr int kPageLimitQuestion = 95;      // "%1": the recommended page limit
 constexpr int kApplyPropertiesQuestion = 115;
 // Their other texts: res/explore_texts.h (2400-2519).
+
+// The launcher, the helper applications and the program options.
+constexpr int kUnknownProgram = 133;        // "<unknown>"
+constexpr int kCaptionFullUrl = 204;        // the captions the variable names come from
+constexpr int kCaptionLocalPath = 208;
+constexpr int kCaptionSourcePath = 209;
+constexpr int kCaptionLocalPathUrl = 452;
+constexpr int kNoSourcePath = 455;          // "...The application \"%s\" will not be launched."
+constexpr int kNoLocalCopy = 456;
+constexpr int kProgramsFilter = 502;        // the Browse dialog's filter
+constexpr int kProgramsExtension = 503;
+constexpr int kOpenApplication = 507;       // the Browse dialog's title
+constexpr int kOpenInFormat = 532;          // "&Open in %s"
+constexpr int kCannotStartFormat = 1110;    // "The application \"%s\" could not be started."
 }  // namespace ids
 
 // The text of string `id` (UTF-8); "" when the table has none.

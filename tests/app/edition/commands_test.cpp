@@ -48,8 +48,7 @@ const Rule kRules[] = {
 };
 // Shown but not served (or their dialogs not there yet): disabled in every
 // state.
-const int kUnserved[] = {cmd::kHelpContents, cmd::kCascade,
-                         cmd::kLoadQuillmarks, cmd::kProgramOptions};
+const int kUnserved[] = {cmd::kHelpContents, cmd::kCascade, cmd::kLoadQuillmarks};
 
 bool Enabled(int command) {
   return OnUi([&] { return IsCommandEnabled(TheMainFrame(), command); });

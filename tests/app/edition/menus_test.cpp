@@ -54,7 +54,7 @@ Lines FrameMenus(int edition) {
                         "  ----",
                         "  E&xit"};
   const Lines view02 = {"&View", "  &Toolbar [x]", "  &Status Bar [x]", "  ----",
-                        "  Program &Options... [off]"};
+                        "  Program &Options..."};
   switch (edition) {
     case 1:
       return {"&File",
@@ -65,7 +65,7 @@ Lines FrameMenus(int edition) {
               "  ----",
               "  E&xit",
               "&View",
-              "  &Browser Configuration... [off]",
+              "  &Browser Configuration...",
               "  ----",
               "  &Toolbar [x]",
               "  &Status Bar [x]",

@@ -311,10 +311,14 @@ TEST_F(VerifyLinks, CancelEscapeAndACloseGiveUpTheHeldRequestAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     switch (c.how) {
       case How::kCancelOnce: ClickControl(verifying, wxID_CANCEL); break;
-      case How::kCancelTwice:
-        ClickControl(verifying, wxID_CANCEL);
-        ClickControl(verifying, wxID_CANCEL);
+      case How::kCancelTwice: {
+        // The second click may come after the dialog has gone: it goes to
+        // the button's place, never to the freed button.
+        const wxPoint cancel = CentreOf(Control(verifying, wxID_CANCEL));
+        ClickAt(cancel);
+        ClickAt(cancel);
         break;
+      }
       case How::kEscape: PressKey(WXK_ESCAPE); break;
       case How::kClose: X().Close(XWindowOf(verifying)); break;
     }

@@ -24,8 +24,9 @@ void Install(PrivateXServer* server, CFenwoldApp* application);
 
 namespace {
 
-// Scratch folders of this process under the build tree (answered, to be
-// removed at the end), and a short runtime folder under /tmp.
+// Scratch folders of this process under the build tree (configuration,
+// cache, data; answered, to be removed at the end), and a short runtime
+// folder under /tmp.
 std::string UseScratchFolders(const char* argv0) {
   namespace fs = std::filesystem;
   const std::string binary = fs::path(argv0).filename().string();
@@ -35,7 +36,9 @@ std::string UseScratchFolders(const char* argv0) {
   fs::remove_all(base, ignored);
   fs::create_directories(base / "config", ignored);
   fs::create_directories(base / "cache", ignored);
+  fs::create_directories(base / "data", ignored);
   ::setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);  // desktop entries
   ::setenv("XDG_CACHE_HOME", (base / "cache").c_str(), 1);
   ::unsetenv("SYSTEMROOT");
   static char runtime[] = "/tmp/orv-XXXXXX";

@@ -7,7 +7,7 @@ set -euo pipefail
 build_pkgs=(build-essential cmake pkg-config libcurl4-openssl-dev
             libwxgtk3.2-dev libgtk-3-dev libx11-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev nginx-light locales clang libclang-rt-14-dev
-           xvfb libxfixes-dev libxtst-dev imagemagick)
+           xvfb libxfixes-dev libxtst-dev imagemagick twm shared-mime-info)
 # Without a display, scripts/run.sh runs the program on a private X server.
 run_pkgs=()
 headless_pkgs=(xvfb xdotool imagemagick)

@@ -6,6 +6,8 @@
 #include "core/settings.h"
 #include "frame/main_frame.h"
 #include "frame/status_prompt.h"
+#include "launch/helper_app.h"
+#include "launch/launcher.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ void CAppEngineServices::PumpMessagesIfBusy() { ::PumpMessagesIfBusy(); }
 
 std::unique_ptr<EngineBusyState> CAppEngineServices::StartBusyState() {
   return std::make_unique<CFetchBusyState>();
+}
+
+std::unique_ptr<HelperLaunchRecord> CAppEngineServices::FindHelperForObject(MapObject* object,
+                                                                            uint8_t index) {
+  return ::FindHelperForObject(object, index);
+}
+
+int CAppEngineServices::LaunchHelper(MapObject* object, HelperLaunchRecord& record) {
+  return ::LaunchHelper(object, record);
 }
 
 void CAppEngineServices::ShowMessageBox(const char* text) {

@@ -4,7 +4,8 @@
 // copied, so the fetch worker may ask too), the busy pump, the busy state
 // of one object fetch (a CBusyState whose pump descriptor goes to the fetch
 // layer's wait loop), and the map writer's message box (captioned with the
-// edition's title). The launcher keeps the engine's defaults.
+// edition's title), and the launcher (helper applications and their
+// launch, launch/).
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ class CAppEngineServices final : public EngineServices {
   std::string GetOptionText(int id) override;
   void PumpMessagesIfBusy() override;
   std::unique_ptr<EngineBusyState> StartBusyState() override;
+  std::unique_ptr<HelperLaunchRecord> FindHelperForObject(MapObject* object,
+                                                          uint8_t index) override;
+  int LaunchHelper(MapObject* object, HelperLaunchRecord& record) override;
   void ShowMessageBox(const char* text) override;
 
  private:

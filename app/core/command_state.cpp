@@ -11,10 +11,6 @@
 namespace {
 
 constexpr int kUnserved[] = {
-    // New maps (their dialogs).
-    cmd::kNewMapFromUrl, cmd::kNewMapFromFile, cmd::kFileNew,
-    // The browser and helper configuration.
-    cmd::kProgramOptions,
     // Never served: quillmarks, help, overlapping windows.
     cmd::kLoadQuillmarks, cmd::kHelpIndex, cmd::kDefaultHelp, cmd::kHelpContents,
     cmd::kUsingHelp, cmd::kHelp, cmd::kContextHelp, cmd::kCascade, cmd::kTile,

@@ -20,12 +20,22 @@
 #include "core/path_dialogs.h"
 #include "core/settings.h"
 #include "core/wait_cursor.h"
+#include "dialogs/newmap/new_map.h"
+#include "dialogs/verify/verify_links.h"
+#include "document/map_dialogs.h"
 #include "document/map_documents.h"
+#include "document/map_launch_host.h"
 #include "frame/about_dlg.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
 #include "frame/recent_files.h"
 #include "frame/splash.h"
+#include "launch/dde_service.h"
+#include "launch/helper_app.h"
+#include "launch/launch_host.h"
+#include "launch/launch_text.h"
+#include "launch/launcher.h"
+#include "launch/options_sheet.h"
 #include "model/site.h"
 #include "platform/config_folder.h"
 #include "platform/termination.h"
@@ -36,6 +46,7 @@
 namespace {
 
 CFenwoldApp* theApp = nullptr;
+bool handedOver = false;
 
 MapDocumentHooks& Hooks() {
   static MapDocumentHooks hooks = DefaultMapDocumentHooks();
@@ -138,12 +149,16 @@ CRecentFileList* CDocManager::RecentFiles() const {
 
 void CFenwoldApp::SetMapDocumentHooks(MapDocumentHooks hooks) { Hooks() = std::move(hooks); }
 
+bool CFenwoldApp::HandedOver() { return handedOver; }
+
 CFenwoldApp::CFenwoldApp(int edition)
     : edition_(edition), services_(edition::Info(edition).title) {
   theApp = this;
   deferredDelete_ = new CDeferredDeleteTask;  // owned by the idle list
   settings_ = std::make_unique<CSettings>(SettingsFilePath(edition::Info(edition).settingsName));
   Bind(wxEVT_IDLE, &CFenwoldApp::OnIdle, this);
+  if (edition::Info(edition).keepsHelperMenu)
+    helperMenuUpdater_ = std::make_unique<CHelperAppMenuUpdater>();
 }
 
 CFenwoldApp::~CFenwoldApp() {
@@ -151,6 +166,7 @@ CFenwoldApp::~CFenwoldApp() {
   propertySheet_.reset();
   DeleteHookLists();
   settings_.reset();
+  helperMenuUpdater_.reset();
   if (theApp == this) theApp = nullptr;
 }
 
@@ -167,6 +183,15 @@ void CFenwoldApp::ShowSplashIfWanted() {
 }
 
 bool CFenwoldApp::OnInit() {
+  // A running copy opens the map of a second start, before any window.
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
+  commandLine_ = CommandLineOfArguments(arguments, wxGetCwd().utf8_string());
+  if (!commandLine_.empty() && SendOpenToRunningInstance(commandLine_)) {
+    handedOver = true;
+    return false;
+  }
+
   const edition::EditionInfo& info = edition::Info(edition_);
   SetAppName(wxString::FromUTF8(info.title));
   SetAppDisplayName(wxString::FromUTF8(info.title));
@@ -188,6 +213,8 @@ bool CFenwoldApp::OnInit() {
   RecentFiles()->LoadFromSettings();
   LoadProgramOptions();
   if (Hooks().addTemplates) Hooks().addTemplates(*docManager_, edition_);
+  RegisterNewMapDialogs();
+  RegisterVerifyLinksDialogs();
 
   auto* frame = new CMainFrame(docManager_.get(), edition_);
   if (!frame->Created()) {
@@ -202,7 +229,12 @@ bool CFenwoldApp::OnInit() {
   frame->Show();
   frame->Update();
 
-  if (Hooks().openCommandLine && argc > 1) Hooks().openCommandLine(argv[1]);
+  // Second starts' maps, launched map documents and browsers' echoes reach
+  // the map documents (tests may have put their own host in place).
+  if (!TheLaunchHost().openMap) SetLaunchHost(MapDocumentLaunchHost());
+  StartDdeServer();  // without it the program runs alone
+  if (Hooks().openCommandLine && !commandLine_.empty())
+    Hooks().openCommandLine(wxString::FromUTF8(commandLine_.c_str()));
   return true;
 }
 
@@ -233,6 +265,8 @@ int CFenwoldApp::OnExit() {
   }
   if (CRecentFileList* recent = RecentFiles()) recent->SaveToSettings();
   SaveProgramOptions();
+  TheUrlEchoMap().UnregisterAll();
+  StopDdeServer();
   engine_.Stop();
   SetEngineServices(nullptr);
   propertySheet_.reset();
@@ -363,6 +397,8 @@ void CFenwoldApp::BindCommands() {
   command(cmd::kCloseAll, &CFenwoldApp::OnCloseAll);
   command(cmd::kTechnicalSupport, &CFenwoldApp::OnTechnicalSupport);
   command(cmd::kAbout, &CFenwoldApp::OnAppAbout);
+  Bind(wxEVT_MENU, [](wxCommandEvent&) { ShowProgramOptions(TheMainFrame()); },
+       WxIdOf(cmd::kProgramOptions));
 
   // Enabling.
   auto enable = [this](int number, std::function<bool()> rule) {
@@ -374,6 +410,16 @@ void CFenwoldApp::BindCommands() {
     CMainFrame* frame = TheMainFrame();
     return frame && frame->GetActiveChild();
   };
+  // New maps: while their dialogs are there (File New is the document
+  // manager's, which would enable it with any template).
+  const auto newMapServed = [] { return static_cast<bool>(MapDialogs().newMap); };
+  enable(cmd::kNewMapFromUrl, newMapServed);
+  enable(cmd::kNewMapFromFile, newMapServed);
+  docManager_->Bind(wxEVT_UPDATE_UI,
+                    [newMapServed](wxUpdateUIEvent& event) {
+                      event.Enable(!CBusyState::Active() && newMapServed());
+                    },
+                    WxIdOf(cmd::kFileNew));
   enable(cmd::kStatistics, hasActiveChild);
   enable(cmd::kProperties, hasActiveChild);
   enable(cmd::kCompareUpdate, hasActiveChild);

@@ -6,14 +6,18 @@
 // engine services, the program options, the document manager with the
 // recent-file list, and the object property sheet.
 //
-// OnInit, in order: the splash (edition 1, option 0 on; its picture by the
+// OnInit, in order: a start with a command line first hands it to a
+// running copy (launch/dde_service.h) and ends with status 0 when that copy
+// answered; the splash (edition 1, option 0 on; its picture by the
 // display's depth), the watchdog, the engine, the recent-file list (four
 // entries), the program options, the document templates that are
 // registered, the main frame of the edition, restored to the rectangle of
-// option 1 when that is a rectangle on a display, shown; then a map named
-// on the command line is opened by the registered opener.
+// option 1 when that is a rectangle on a display, shown; the local
+// service "FENWOLD" started; then the map named on the command line is
+// opened by the registered opener.
 // OnExit, before wx deletes its own objects: the watchdog stops, the
-// recent-file list and the program options are saved, the engine stops,
+// recent-file list and the program options are saved, the browsers asked
+// for echoes are unregistered and the local service ends, the engine stops,
 // the deferred queue is emptied once, both hook lists are deleted, then
 // the settings are written.
 //
@@ -35,6 +39,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/app_services.h"
@@ -43,6 +48,7 @@
 
 class CBusyCursorWatchdog;
 class CDeferredDeleteTask;
+class CHelperAppMenuUpdater;
 class CMainFrame;
 class CRecentFileList;
 class CSettings;
@@ -148,6 +154,13 @@ class CFenwoldApp : public wxApp {
   // loop ends and OnExit runs as after File Exit.
   void ExitWithoutPrompts();
 
+  // The command line: the arguments joined by single blanks, made absolute
+  // against the working folder; empty without arguments.
+  const std::string& CommandLine() const { return commandLine_; }
+  // Whether this start handed its command line to a running copy (it then
+  // ends with status 0, having shown no window).
+  static bool HandedOver();
+
   // The commands of the application, by number (for the command table and
   // tests): Export, Close All, Technical Support, About.
   void OnExport();
@@ -173,6 +186,8 @@ class CFenwoldApp : public wxApp {
   std::unique_ptr<CDocManager> docManager_;
   ObjectSheetMaker sheetMaker_;
   std::unique_ptr<CObjectSheet> propertySheet_;
+  std::unique_ptr<CHelperAppMenuUpdater> helperMenuUpdater_;  // edition 0 only
+  std::string commandLine_;
   CModalTracker modalTracker_;
   long idleCount_ = 0;
 };

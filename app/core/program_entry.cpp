@@ -7,6 +7,8 @@
 
 int RunProgram(int edition, int argc, char** argv) {
   wxApp::SetInstance(new CFenwoldApp(edition));
-  // A signal that ended the program gives 128 + its number.
-  return ExitStatusAfterSignals(wxEntry(argc, argv));
+  const int status = wxEntry(argc, argv);
+  // A start that handed its map to a running copy ends well; a signal
+  // that ended the program gives 128 + its number.
+  return CFenwoldApp::HandedOver() ? 0 : ExitStatusAfterSignals(status);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class MapObject;
+struct SITE;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -19,6 +20,13 @@ class CObjectSheet {
   virtual void SetObject(MapObject* object) = 0;
   // A message-box answer: 6 apply (Yes), 7 drop them (No), 2 cancel.
   virtual int AskToApplyPending() = 0;
+  // A map document is being emptied: the sheet lets go of an object of
+  // `map` (null for a results window, which holds no map of its own) and
+  // of the map window `frame` when it would return to it.
+  virtual void ForgetMapWindow(const SITE* map, wxWindow* frame) {
+    (void)map;
+    (void)frame;
+  }
 };
 
 // Makes the sheet for `object` with `parent` as its parent window.

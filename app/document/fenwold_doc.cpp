@@ -116,6 +116,15 @@ void CFenwoldDoc::MakeEmpty() {
 }
 
 bool CFenwoldDoc::DeleteContents() {
+  // The property sheet keeps nothing of what goes: an object of this map,
+  // nor a way back to this document's windows or its results window's.
+  if (CObjectSheet* sheet = TheApp() ? TheApp()->PropertySheet() : nullptr) {
+    if (map_) sheet->ForgetMapWindow(map_.get(), nullptr);
+    for (CFenwoldDoc* document : {this, results_}) {
+      if (!document) continue;
+      for (wxView* view : document->GetViewsVector()) sheet->ForgetMapWindow(nullptr, view->GetFrame());
+    }
+  }
   if (results_) results_->EmptyResults();
   if (map_ || server_) {
     // The views let go of the map's objects before they go.

@@ -338,11 +338,13 @@ void CFenwoldView::BindCommands() {
     return currentLink_ && !Busy() && !IsResultsView() && currentLink_->Referenced &&
            currentLink_->Referenced->SetMainRoute(currentLink_, true) == 0;
   });
-  enable(cmd::kHideObject, [this] {
-    MapObject* selected = GetSelectedMapObject();
-    return selected && selected->ParentPage && !Busy();
-  });
+  // The rest, and hiding, also wait while busy (the busy gate would refuse
+  // them anyway).
   const auto notBusy = [this] { return !Busy(); };
+  enable(cmd::kHideObject, [notBusy] {
+    MapObject* selected = GetSelectedMapObject();
+    return selected && selected->ParentPage && notBusy();
+  });
   for (int helper = cmd::kLaunchHelper0; helper <= cmd::kLaunchHelper9; ++helper)
     enable(helper, notBusy);
   enable(cmd::kLabels, [notBusy, &dialogs] { return notBusy() && dialogs.labels; });
@@ -392,6 +394,9 @@ void CFenwoldView::OnMakeMainRoute() {
   LINK::MakeMainRoute(link);
   tree->RevealObject(link->Referenced);
   RefreshTree();
+  // The refresh replaces the link's item, which the reveal had selected, by
+  // the target's own item under its new parent: that one is selected now.
+  tree->RevealObject(link->Referenced);
 }
 
 void CFenwoldView::OnHideObject() {
@@ -407,12 +412,15 @@ void CFenwoldView::OnHideObject() {
 
 wxPrintout* CFenwoldView::OnCreatePrintout() {
   wxDocument* doc = GetDocument();
-  return new CMapPrintout(tree_.get(), doc ? doc->GetUserReadableName() : wxString());
+  auto* printout = new CMapPrintout(tree_.get(), doc ? doc->GetUserReadableName() : wxString());
+  printout->SetPaper(SharedPrintData());
+  return printout;
 }
 
 bool CFenwoldView::Print(bool prompt, wxPrintData* data) {
   if (!tree_) return false;
   std::unique_ptr<wxPrintout> printout(OnCreatePrintout());
+  if (data) static_cast<CMapPrintout*>(printout.get())->SetPaper(*data);
   wxPrintDialogData dialogData(data ? *data : SharedPrintData());
   wxPrinter printer(&dialogData);
   const bool printed = printer.Print(GetFrame(), printout.get(), prompt);

@@ -36,7 +36,7 @@
 //     it as its main route (SetMainRoute's test answers 0)
 //   hide object: the selected object of the active view has a parent page,
 //     not busy
-//   Launch, Labels, Display Options, Print, Print Preview: not busy
+//   Launch, Labels, Display Options, Search, Print, Print Preview: not busy
 // Commands whose dialog is not registered (map_dialogs.h) stay disabled.
 //
 // Focus: when its window is activated the process-wide current object of

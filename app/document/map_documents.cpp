@@ -10,6 +10,7 @@
 #include "core/busy_state.h"
 #include "core/map_access.h"
 #include "core/path_dialogs.h"
+#include "dialogs/map_dialog_entries.h"
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
 #include "document/map_doc_template.h"
@@ -112,6 +113,7 @@ void InstallCommands(wxDocManager& manager) {
 void InstallTemplates(wxDocManager& manager, int edition) {
   new CMapDocTemplate(&manager, edition);  // the manager's
   InstallCommands(manager);
+  if (CFenwoldApp* app = TheApp()) InstallMapWindowDialogs(*app);
 }
 
 void OnFrameMade(CMainFrame& frame) {

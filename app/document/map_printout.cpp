@@ -2,6 +2,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/dcps.h>
 #include <wx/dcscreen.h>
 
 #include <algorithm>
@@ -27,6 +28,11 @@ int CMapPrintout::CountPages() {
   int pages = 0;
   if (dc && dc->IsOk() && !IsPreview()) {
     pages = tree_->BeginPrint(dc, 0, 0);
+  } else if (!IsPreview() && paper_) {
+    // Before the printer's context: a PostScript context of the same paper
+    // and resolution (it writes nothing until a document starts).
+    wxPostScriptDC layout(*paper_);
+    pages = tree_->BeginPrint(&layout, 0, 0);
   } else {
     // Before a preview has its device context: the page at the screen's
     // resolution gives the same layout.

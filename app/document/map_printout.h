@@ -4,8 +4,16 @@
 // page, at least 1) and drawn a page at a time (PrintPage). In a print
 // preview a page is drawn at the screen's resolution and fitted to the
 // preview's page.
+//
+// wx asks for the page range before the printer's device context exists
+// when it prints without a dialog, and keeps that range: the pages are then
+// laid out on the paper the job will print on (SetPaper), so that the range
+// is the one the printer's own layout gives.
+#include <wx/cmndata.h>
 #include <wx/prntbase.h>
 #include <wx/weakref.h>
+
+#include <optional>
 
 class CNodeCtrl;
 
@@ -18,6 +26,9 @@ class CMapPrintout final : public wxPrintout {
   bool OnPrintPage(int page) override;
 
   int PageCount() const { return pages_; }
+  // The paper and printer of the job, for a layout before its device
+  // context exists.
+  void SetPaper(const wxPrintData& data) { paper_ = data; }
 
  private:
   // The page's size in screen pixels.
@@ -26,4 +37,5 @@ class CMapPrintout final : public wxPrintout {
 
   wxWeakRef<CNodeCtrl> tree_;
   int pages_ = 1;
+  std::optional<wxPrintData> paper_;
 };

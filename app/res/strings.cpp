@@ -41,6 +41,23 @@ constexpr StringRow kStrings[] = {
      "Unable to load Default Display Settings. Missing or corrupt file \"%1\"."},
     {ids::kCannotLoadPublishDefaults,
      "Unable to load Default Publish Settings. Missing or corrupt file \"%1\"."},
+    {ids::kNewMapFailed, "\nnew SITE ctor failed in newmap"},
+    {ids::kUnknownProgram, "<unknown>"},
+    {ids::kCaptionFullUrl, "Full URL"},
+    {ids::kCaptionLocalPath, "Local Path"},
+    {ids::kCaptionSourcePath, "Source Path"},
+    {ids::kCaptionLocalPathUrl, "Local Path URL / Full URL"},
+    {ids::kNoSourcePath,
+     "There is no source path specified for the selected object.\nThe application \"%s\" will "
+     "not be launched."},
+    {ids::kNoLocalCopy,
+     "The application is unable to access the selected object for copying to the local hard "
+     "disk.\nThe application \"%s\" will not be launched."},
+    {ids::kProgramsFilter, "Programs (*.exe)|*.exe|All Files (*.*)|*.*||"},
+    {ids::kProgramsExtension, ".exe"},
+    {ids::kOpenApplication, "Open Application"},
+    {ids::kOpenInFormat, "&Open in %s"},
+    {ids::kCannotStartFormat, "The application \"%s\" could not be started."},
 };
 
 }  // namespace
@@ -49,6 +66,7 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
+  if (const char* text = FindExploreString(id)) return text;
   if (const char* text = FindMapCommandString(id)) return text;
   const char* frame = FindFrameString(id);
   return *frame ? frame : FindDocumentString(id);

@@ -45,6 +45,27 @@ constexpr int kCannotSavePublishDefaults = 1205;
 constexpr int kCannotLoadLabelDefaults = 1206;
 constexpr int kCannotLoadDisplayDefaults = 1207;
 constexpr int kCannotLoadPublishDefaults = 1208;
+// The new-map dialogs.
+constexpr int kNewMapFailed = 1210;  // "\nnew SITE ctor failed in newmap"
+// The explore, labels and display options dialogs and the object property
+// sheet (res/explore_strings.cpp).
+constexpr int kPageLimitQuestion = 95;      // "%1": the recommended page limit
+constexpr int kApplyPropertiesQuestion = 115;
+// Their other texts: res/explore_texts.h (2400-2519).
+
+// The launcher, the helper applications and the program options.
+constexpr int kUnknownProgram = 133;        // "<unknown>"
+constexpr int kCaptionFullUrl = 204;        // the captions the variable names come from
+constexpr int kCaptionLocalPath = 208;
+constexpr int kCaptionSourcePath = 209;
+constexpr int kCaptionLocalPathUrl = 452;
+constexpr int kNoSourcePath = 455;          // "...The application \"%s\" will not be launched."
+constexpr int kNoLocalCopy = 456;
+constexpr int kProgramsFilter = 502;        // the Browse dialog's filter
+constexpr int kProgramsExtension = 503;
+constexpr int kOpenApplication = 507;       // the Browse dialog's title
+constexpr int kOpenInFormat = 532;          // "&Open in %s"
+constexpr int kCannotStartFormat = 1110;    // "The application \"%s\" could not be started."
 }  // namespace ids
 
 // The text of string `id` (UTF-8); "" when the table has none.
@@ -59,3 +80,6 @@ std::string PromptTooltip(int command);
 // The strings of res/frame_strings.cpp ("" when none); LoadString reads
 // them after its own.
 const char* FindFrameString(int id);
+// The strings of res/explore_strings.cpp (null when none); LoadString reads
+// them before the frame's.
+const char* FindExploreString(int id);

@@ -18,6 +18,7 @@
 #include "display/display_entry.h"
 #include "filters/label_set.h"
 #include "frame/main_frame.h"
+#include "launch/launch_text.h"
 #include "model/site.h"
 #include "res/commands.h"
 #include "res/strings.h"
@@ -105,22 +106,6 @@ class BlockGuard {
   CNodeCtrl& ctrl_;
   NodeBlock block_;
 };
-
-// The echoed text's %XX taken back to bytes.
-std::string PercentDecoded(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
 
 // A browser's echo: a quoted URL, a comma, a quoted MIME type, anything.
 struct Echo {
@@ -1010,15 +995,16 @@ void CMapTreeCtrl::SelectEchoedUrl(const char* text) {
   MendDriveLetter(url);
   if (echo->mime != "text/html" && echo->mime != "internal/parser") return;
   const bool local = url.compare(0, 5, "file:") == 0;
-  const std::string wanted = local ? PercentDecoded(url) : url;
+  // A local URL is compared in the one form the launcher gives local
+  // copies (LocalPathUrl), whatever the browser escaped.
+  const std::string wanted =
+      local ? LocalPathUrl(PercentDecoded(url.substr(url.compare(0, 7, "file://") == 0 ? 7 : 5))) : url;
   const bool slash = !wanted.empty() && wanted.back() == '/';
   const std::string withoutSlash = slash ? wanted.substr(0, wanted.size() - 1) : std::string();
   for (PAGE* page : map_->Pages) {
     std::string candidate;
     if (local && page->LocalPath) {
-      std::error_code ignored;
-      const std::filesystem::path path = page->LocalPath;
-      candidate = "file://" + (path.is_absolute() ? path : std::filesystem::absolute(path, ignored)).string();
+      candidate = LocalPathUrl(page->LocalPath);
     } else if (page->ObjectURL && page->ObjectURL->CanonicalText()) {
       candidate = page->ObjectURL->CanonicalText();
     } else {

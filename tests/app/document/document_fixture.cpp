@@ -1,5 +1,6 @@
 #include "document_fixture.h"
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/settings.h>
 
@@ -48,11 +49,35 @@ ServedSite& Site() {
 
 namespace {
 
-void WaitUntilActive(CFenwoldDoc* doc) {
+// Waits until the map window of `doc` is the active one, its tree shown,
+// and stays so while the events pending at that time (GTK's tab switches
+// come late on a loaded machine) are handled; with `activate` it is
+// activated again whenever another one took over.
+void WaitUntilActive(CFenwoldDoc* doc, bool activate = false) {
   if (!doc) return;
-  EXPECT_TRUE(UiWaitFor([doc] {
+  auto active = [doc, activate] {
     CFenwoldView* view = doc->FirstMapView();
-    return view && TheMainFrame()->GetActiveChild() == view->GetFrame();
+    auto* frame = view ? dynamic_cast<wxMDIChildFrame*>(view->GetFrame()) : nullptr;
+    if (!frame) return false;
+    if (TheMainFrame()->GetActiveChild() != frame) {
+      if (activate) frame->Activate();
+      return false;
+    }
+    return view->Tree() && view->Tree()->IsShownOnScreen();
+  };
+  // Active for a tenth of a second on end, with what was pending run.
+  auto since = std::chrono::steady_clock::now();
+  bool was = false;
+  EXPECT_TRUE(UiWaitFor([&] {
+    for (int i = 0; i < 3; ++i) {
+      wxTheApp->ProcessPendingEvents();
+      for (int n = 0; n < 100 && wxTheApp->Pending(); ++n) wxTheApp->Dispatch();
+    }
+    const bool is = active();
+    const auto now = std::chrono::steady_clock::now();
+    if (is && !was) since = now;
+    was = is;
+    return is && now - since >= std::chrono::milliseconds(100);
   })) << "the map window did not become the active one";
 }
 
@@ -157,7 +182,7 @@ void Activate(CFenwoldDoc* doc) {
     if (auto* frame = dynamic_cast<wxMDIChildFrame*>(doc->FirstMapView()->GetFrame())) frame->Activate();
     return 0;
   });
-  WaitUntilActive(doc);
+  WaitUntilActive(doc, true);
 }
 
 std::vector<std::string> Rows(CMapTreeCtrl* tree) {
@@ -211,6 +236,14 @@ void ClickItemOf(CMapTreeCtrl* tree, MapObject* entryObject) {
   const int ms = OnUi([] { return wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC); });
   const auto due = lastClick + std::chrono::milliseconds((ms > 0 ? ms : 400) + 100);
   WaitFor([&] { return std::chrono::steady_clock::now() >= due; });
+  // A window just made or brought to the front is shown and sized first.
+  EXPECT_TRUE(UiWaitFor([&] {
+    const NodeItem item = ItemOfEntry(tree, entryObject);
+    if (!item || !tree->IsShownOnScreen()) return false;
+    tree->EnsureVisible(item);
+    const wxRect label = tree->LabelRect(item);
+    return wxRect(tree->GetClientSize()).Contains(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+  })) << "the item does not show";
   const wxPoint point = OnUi([&] {
     const NodeItem item = ItemOfEntry(tree, entryObject);
     EXPECT_NE(item, 0u) << "no item shows the object";
@@ -221,6 +254,12 @@ void ClickItemOf(CMapTreeCtrl* tree, MapObject* entryObject) {
   });
   ClickAt(point);
   lastClick = std::chrono::steady_clock::now();
+  // The click has arrived when its item is the selected one.
+  EXPECT_TRUE(UiWaitFor([&] {
+    const NodeItem selected = tree->GetFirstSelected();
+    const CNodeItemRecord* record = selected ? tree->GetItemData(selected) : nullptr;
+    return record && record->EntryObject == entryObject;
+  })) << "the click did not select the item";
   OnUi([] { return 0; });
 }
 
@@ -273,6 +312,20 @@ int LaunchRecorder::LaunchHelper(MapObject* object, HelperLaunchRecord&) {
 std::vector<std::pair<MapObject*, int>> LaunchRecorder::Launches() const {
   std::lock_guard<std::mutex> guard(mutex_);
   return launches_;
+}
+
+KeptDialogEntries::KeptDialogEntries() {
+  OnUi([this] {
+    saved_ = MapDialogs();
+    return 0;
+  });
+}
+
+KeptDialogEntries::~KeptDialogEntries() {
+  OnUi([this] {
+    MapDialogs() = saved_;
+    return 0;
+  });
 }
 
 void Shot(const std::string& name) {

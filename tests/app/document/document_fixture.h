@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/map_dialogs.h"
 #include "fixture_site.h"
 #include "gui_app.h"
 #include "http_test_server.h"
@@ -129,6 +130,19 @@ class LaunchRecorder final : public EngineServices {
   mutable std::mutex mutex_;
   std::vector<std::pair<MapObject*, int>> launches_;
   int helper_ = -1;
+};
+
+// Keeps the program's dialog entries (map_dialogs.h) while it lives, and
+// puts them back at its end: a test may set, or clear, any of them.
+class KeptDialogEntries {
+ public:
+  KeptDialogEntries();
+  ~KeptDialogEntries();
+  KeptDialogEntries(const KeptDialogEntries&) = delete;
+  KeptDialogEntries& operator=(const KeptDialogEntries&) = delete;
+
+ private:
+  MapDialogEntries saved_;
 };
 
 // Keeps a screenshot of the main window named `name`.

@@ -39,17 +39,16 @@ struct Rule {
   int command;
   bool withTwoMaps;  // enabled with two map windows (the active one has a map)
 };
-// Commands whose enabling the application decides; every one is disabled
-// without a map window and while busy.
+// Commands that a map window enables; every one is disabled without a map
+// window and while busy.
 const Rule kRules[] = {
     {cmd::kStatistics, true}, {cmd::kProperties, true}, {cmd::kCompareUpdate, true},
     {cmd::kCloseAll, true},   {cmd::kExport, true},     {cmd::kSearch, true},
+    {cmd::kExplore, true},
 };
 // Shown but not served (or their dialogs not there yet): disabled in every
 // state.
-const int kUnserved[] = {cmd::kFileNew, cmd::kNewMapFromUrl, cmd::kExplore,
-                         cmd::kHelpContents, cmd::kCascade,
-                         cmd::kLoadQuillmarks, cmd::kProgramOptions};
+const int kUnserved[] = {cmd::kHelpContents, cmd::kCascade, cmd::kLoadQuillmarks};
 
 bool Enabled(int command) {
   return OnUi([&] { return IsCommandEnabled(TheMainFrame(), command); });

@@ -7,7 +7,9 @@
 
 #include <set>
 
+#include "core/fenwold_app.h"
 #include "frame/main_frame.h"
+#include "launch/helper_app.h"
 #include "screenshots.h"
 #include "x_server.h"
 #include "map_builder.h"
@@ -195,8 +197,14 @@ TEST_F(TreeInput, TheRightButtonOpensTheObjectMenuOverAnItemOnly) {
   treetest::RightClickAt(PointOf(tree, Item(c1), Part::kLabel));
   ASSERT_TRUE(WaitFor([&] { return seen->opened == 1; })) << "no menu";
   EXPECT_EQ(seen->title, "") << "a popup shows no title";
+  // Edition 0 names the browser in place of "Launch Browser".
+  const wxString launch = OnUi([] {
+    return TheApp()->Edition() == 0
+               ? wxMenuItem::GetLabelText(wxString::FromUTF8(CHelperApp(nullptr, 0).menuText.c_str()))
+               : wxString("Launch Browser");
+  });
   const std::vector<std::pair<int, wxString>> expected = {
-      {WxIdOf(cmd::kLaunchHelper0), "Launch Browser"},
+      {WxIdOf(cmd::kLaunchHelper0), launch},
       {wxID_SEPARATOR, ""},
       {seen->items.size() > 2 ? seen->items[2].first : 0, "Expand from Here"},
       {WxIdOf(cmd::kExpandHere1), "  1 Level"},

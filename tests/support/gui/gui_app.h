@@ -5,7 +5,7 @@
 //
 // A test binary that links guitest_app gets its main() from here. Before
 // any test it starts the process's own Xvfb, points DISPLAY at it, gives
-// the process scratch configuration, cache and runtime folders under
+// the process scratch configuration, cache, data and runtime folders under
 // <build>/gui-runs/<binary>/, makes the application object of the edition
 // in $ORVALE_TEST_EDITION (default 0) and runs its OnInit (main frame
 // shown, engine started, services installed). A failed wx assertion fails

@@ -1,5 +1,6 @@
 // The main() of in-process desktop tests (see gui_app.h).
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
@@ -29,8 +30,9 @@ void ProgramEnded(int status);
 
 namespace {
 
-// Scratch folders of this process under the build tree (answered, to be
-// removed at the end), and a short runtime folder under /tmp.
+// Scratch folders of this process under the build tree (configuration,
+// cache, data; answered, to be removed at the end), and a short runtime
+// folder under /tmp.
 std::string UseScratchFolders(const char* argv0) {
   namespace fs = std::filesystem;
   const std::string binary = fs::path(argv0).filename().string();
@@ -40,7 +42,9 @@ std::string UseScratchFolders(const char* argv0) {
   fs::remove_all(base, ignored);
   fs::create_directories(base / "config", ignored);
   fs::create_directories(base / "cache", ignored);
+  fs::create_directories(base / "data", ignored);
   ::setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);  // desktop entries
   ::setenv("XDG_CACHE_HOME", (base / "cache").c_str(), 1);
   ::unsetenv("SYSTEMROOT");
   static char runtime[] = "/tmp/orv-XXXXXX";
@@ -147,6 +151,9 @@ int main(int argc, char** argv) {
   }
   gui::detail::Install(&server, application);
   runningDialogs.Register();
+  // Screenshots show the state a control is in, not a step of GTK's
+  // transition to it (a check mark fades in).
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   if (!application->CallOnInit()) {
     std::cerr << "the program did not start\n";
     wxEntryCleanup();

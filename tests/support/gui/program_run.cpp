@@ -48,7 +48,8 @@ ProgramRun::ProgramRun(const std::string& program, const PrivateXServer& x,
 
 ProgramRun::ProgramRun(const std::string& program, const PrivateXServer& x,
                        const Folders& folders, std::vector<std::string> args)
-    : folders_(folders) {
+    : folders_(folders),
+      ownsRuntime_(folders.runtime.empty() || !fs::is_directory(folders.runtime)) {
   Start(program, x.Display(), args);
 }
 
@@ -61,7 +62,8 @@ void ProgramRun::Start(const std::string& program, const std::string& display,
   // The program's environment: this one's, with its own display and folders.
   std::vector<std::string> environment;
   const char* replaced[] = {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",
-                            "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY=", "SYSTEMROOT="};
+                            "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "WAYLAND_DISPLAY=",
+                            "SYSTEMROOT="};
   for (char** entry = environ; *entry; ++entry) {
     bool keep = true;
     for (const char* prefix : replaced) keep = keep && std::string(*entry).rfind(prefix, 0) != 0;
@@ -71,6 +73,7 @@ void ProgramRun::Start(const std::string& program, const std::string& display,
   environment.push_back("HOME=" + folders_.home);
   environment.push_back("XDG_CONFIG_HOME=" + folders_.config);
   environment.push_back("XDG_CACHE_HOME=" + folders_.cache);
+  environment.push_back("XDG_DATA_HOME=" + folders_.home + "/.local/share");
   environment.push_back("XDG_RUNTIME_DIR=" + folders_.runtime);
   environment.push_back("GDK_BACKEND=x11");
   environment.push_back("NO_AT_BRIDGE=1");
@@ -82,9 +85,14 @@ void ProgramRun::Start(const std::string& program, const std::string& display,
   argv.push_back(nullptr);
   for (std::string& text : environment) envp.push_back(text.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!folders_.workingFolder.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, folders_.workingFolder.c_str());
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0)
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
     pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 std::optional<int> ProgramRun::WaitForExit(std::chrono::milliseconds limit) {
@@ -110,5 +118,5 @@ ProgramRun::~ProgramRun() {
     }
   }
   std::error_code ignored;
-  if (!folders_.runtime.empty()) fs::remove_all(folders_.runtime, ignored);
+  if (ownsRuntime_ && !folders_.runtime.empty()) fs::remove_all(folders_.runtime, ignored);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A built program started as its user would start it, on a private X
 // server, with scratch folders of its own: HOME, XDG_CONFIG_HOME and
-// XDG_CACHE_HOME under <build>/gui-runs/<test>/ (kept for the test to look
+// XDG_CACHE_HOME under <build>/gui-runs/<test>/ (XDG_DATA_HOME is
+// ~/.local/share there; kept for the test to look
 // at, made afresh by each run), and XDG_RUNTIME_DIR a short folder under
 // /tmp (a Unix socket path there fits sun_path). The program is stopped by
-// its process id when the object goes, if it is still running.
+// its process id when the object goes, if it is still running. A run given
+// the folders of another (a second copy of the program beside the first)
+// leaves their runtime folder to the run that made it.
 //
 //   PrivateXServer x;
 //   ProgramRun run(QUENDRIX_PATH, x);
@@ -25,6 +28,8 @@ class ProgramRun {
  public:
   struct Folders {
     std::string home, config, cache, runtime;
+    // The program's working folder; empty: the test's.
+    std::string workingFolder;
   };
   // Makes the scratch folders (a second run in one test takes `name` to
   // keep them apart, or the same `name` to reuse them).
@@ -51,6 +56,7 @@ class ProgramRun {
              const std::vector<std::string>& args);
 
   Folders folders_;
+  bool ownsRuntime_ = true;
   pid_t pid_ = -1;
   std::optional<int> status_;
 };

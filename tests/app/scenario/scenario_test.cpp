@@ -23,6 +23,7 @@
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
 #include "document/map_doc_template.h"
+#include "dialogs/newmap/create_map_dlg.h"
 #include "document_fixture.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
@@ -74,15 +75,51 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_EQ(OnUi([] { return std::string(TheMainFrame()->GetTitle().utf8_str()); }), "Ambrelle");
   StepShot(scenario::MainWindow(), 1, "main-window");
 
-  // The map of the served site, as File New makes it, explored two levels.
-  CFenwoldDoc* doc = NewSiteMap();
-  ASSERT_NE(doc, nullptr);
-  Explore(doc, 3);
+  // 2. Map from URL: the New Map dialog with the served site's address; the
+  // map window titled with the domain, the home page open one level.
+  dialogs.Expect("", "New Map");
+  ASSERT_TRUE(Command(cmd::kNewMapFromUrl));
+  wxDialog* newMap = dialogs.WaitForDialog("", "New Map");
+  ASSERT_NE(newMap, nullptr);
+  TypeInto(newMap, newmapdlg::kUrl, Site().HomeUrl());
+  StepShot(newMap, 2, "new-map");
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  ASSERT_TRUE(UiWaitFor([] {
+    CFenwoldDoc* made = ActiveFenwoldDoc();
+    return made && made->Map() && !CBusyState::Active();
+  }, std::chrono::seconds(60))) << "no map window of the site";
+  CFenwoldDoc* doc = ActiveDoc();
   CMapTreeCtrl* tree = TreeOf(doc);
   ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(OnUi([&] { return std::string(doc->GetTitle().utf8_str()); }),
+            "127.0.0.1:" + std::to_string(Site().Server().Port()));
+  {
+    const std::vector<std::string> first = Rows(tree);
+    ASSERT_GT(first.size(), 1u);
+    for (size_t i = 1; i < first.size(); ++i) EXPECT_EQ(first[i].rfind("  ", 0), 0u) << first[i];
+  }
   EXPECT_EQ(OnUi([] { return MenuTitles(TheMainFrame()->CurrentMenuBar()); }),
             (std::vector<std::string>{"File", "View", "Vistrel", "Object", "Window", "Help"}));
   StepShot(ActiveMapWindow(), 2, "map-window");
+
+  // 3. Explore (Ctrl+E): the Explore dialog, then the Exploring dialog
+  // runs until the site is mapped; the counts moved, the tree refreshed.
+  const uint32_t pagesBefore = OnUi([&] { return doc->Map()->Pages.count; });
+  const size_t rowsBefore = Rows(tree).size();
+  dialogs.Expect("", "Explore");
+  dialogs.Expect("", "");  // the Exploring dialog
+  ASSERT_TRUE(gui::Offered(cmd::kExplore) && gui::Enabled(cmd::kExplore));
+  PressKey('e', wxMOD_CONTROL);
+  wxDialog* explore = dialogs.WaitForDialog("", "Explore");
+  ASSERT_NE(explore, nullptr);
+  StepShot(explore, 3, "explore");
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog()) << "exploring did not end";
+  ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+  EXPECT_GT(OnUi([&] { return doc->Map()->Pages.count; }), pagesBefore) << "no page was added";
+  EXPECT_GE(Rows(tree).size(), rowsBefore);
+  StepShot(ActiveMapWindow(), 3, "explored");
 
   // 6. Save As; close; reopen from the recent-file list: the same items
   // open with the same texts; Save again gives a byte-identical file.

@@ -119,6 +119,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
   EXPECT_GT(OnUi([&] { return doc->Map()->Pages.count; }), pagesBefore) << "no page was added";
   EXPECT_GE(Rows(tree).size(), rowsBefore);
+  EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
   StepShot(ActiveMapWindow(), 3, "explored");
 
   // 6. Save As; close; reopen from the recent-file list: the same items

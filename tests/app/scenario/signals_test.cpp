@@ -126,4 +126,48 @@ TEST(Signals, DuringASaveTheFileStaysWhole) {
   EXPECT_GT(pages, 30000u);
 }
 
+// A signal while the Exploring dialog waits for a page: the exploration
+// stops as Stop stops it (well before the page would come), the dialog
+// ends, then the program ends as above.
+TEST(Signals, DuringExploringTheRunStopsFirst) {
+  CFenwoldDoc* doc = NewSiteMap();
+  ASSERT_NE(doc, nullptr);
+  // The first page under the home page answers far later than the test takes.
+  const std::string site = Site().SiteUrl();
+  const std::string slowPath = OnUi([&] {
+    for (PAGE* page : doc->Map()->Pages) {
+      if (page == doc->Map()->HomePage || !page->ObjectURL || !page->bDynamic) continue;
+      const std::string url = page->ObjectURL->CanonicalText();
+      if (url.rfind(site, 0) == 0) return url.substr(site.size());
+    }
+    return std::string();
+  });
+  ASSERT_FALSE(slowPath.empty());
+  TestRoute slow;
+  slow.body = "<html>late</html>";
+  slow.delayMs = 30000;
+  Site().Server().Route(slowPath, slow);
+  const auto asked = [&] {
+    for (const RecordedRequest& request : Site().Server().Requests())
+      if (request.target == slowPath) return true;
+    return false;
+  };
+  const std::set<std::string> temporaryBefore = scenario::TemporaryEntries();
+  const int xServer = XServer().Pid();
+  DialogDriver dialogs;
+  dialogs.Expect("", "Explore");
+  dialogs.Expect("", "");  // the Exploring dialog
+  ASSERT_TRUE(Command(cmd::kExplore));
+  wxDialog* explore = dialogs.WaitForDialog("", "Explore");
+  ASSERT_NE(explore, nullptr);
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(WaitFor(asked)) << "exploring never asked for " << slowPath;
+  ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() != nullptr; }));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+  ExpectTidyEnd(SIGTERM, temporaryBefore, xServer);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
+      << "the end waited for the page";
+}
+
 }  // namespace

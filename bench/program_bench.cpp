@@ -4,15 +4,12 @@
 //    window shows (the main window is titled with the map), with the
 //    program's peak memory then;
 //  - closing it (the window manager's close until the program has ended);
-//  - saving that map with Ctrl+S (key press until the file is replaced)
-//    beside SITE::WriteMap of the same map in this process.
+//  - SITE::WriteMap of that map in this process, for scale (saving it
+//    through Save in the running program is map_document_bench's).
 // Each figure is the median of a few runs.
 //
 //   program_bench [runs, default 5]
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,25 +74,6 @@ long PeakKiB(pid_t pid) {
   return -1;
 }
 
-std::filesystem::file_time_type ChangeOf(const std::string& path) {
-  std::error_code none;
-  return std::filesystem::last_write_time(path, none);
-}
-
-// Ctrl+S through XTest to `window`, given the keyboard as a window
-// manager gives it to the window clicked.
-void PressCtrlS(Display* display, unsigned long window) {
-  XSetInputFocus(display, window, RevertToParent, CurrentTime);
-  XSync(display, False);
-  const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-  const KeyCode s = XKeysymToKeycode(display, XK_s);
-  XTestFakeKeyEvent(display, control, True, CurrentTime);
-  XTestFakeKeyEvent(display, s, True, CurrentTime);
-  XTestFakeKeyEvent(display, s, False, CurrentTime);
-  XTestFakeKeyEvent(display, control, False, CurrentTime);
-  XSync(display, False);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +85,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   XClient client(x.Display());
-  Display* keys = XOpenDisplay(x.Display().c_str());
   const std::string folder = std::string(ORVALE_BINARY_DIR) + "/bench-program";
   std::filesystem::create_directories(folder);
   const std::string mapPath = folder + "/large.vtl";
@@ -129,7 +106,7 @@ int main(int argc, char** argv) {
   }
   const ProgramRun::Folders folders = ProgramRun::MakeFolders("bench");
 
-  std::vector<double> starts, opens, closes, saves;
+  std::vector<double> starts, opens, closes;
   long peak = 0;
   for (int i = 0; i < runs; ++i) {
     {
@@ -157,29 +134,18 @@ int main(int argc, char** argv) {
       opens.push_back(Seconds(start, Clock::now()));
       peak = std::max(peak, PeakKiB(run.Pid()));
 
-      // Save with the keyboard, the pointer over the map window.
       const XWindowInfo window = *MainWindow(client, run.Pid());
-      client.MovePointer(window.x + window.width / 2, window.y + window.height / 2);
-      const auto before = ChangeOf(mapPath);
-      const auto saveStart = Clock::now();
-      PressCtrlS(keys, window.id);
-      if (WaitFor([&] { return ChangeOf(mapPath) != before; }, std::chrono::seconds(60)))
-        saves.push_back(Seconds(saveStart, Clock::now()));
-
       const auto closeStart = Clock::now();
       client.Close(window.id);
       if (run.WaitForExit(std::chrono::seconds(60))) closes.push_back(Seconds(closeStart, Clock::now()));
     }
   }
-  XCloseDisplay(keys);
   std::filesystem::remove_all(folder);
 
   std::printf("start to the main window:              %.3f s\n", Median(starts));
   std::printf("start with a 100,000-object map shown: %.3f s (peak memory %.1f MiB)\n",
               Median(opens), peak / 1024.0);
   std::printf("closing it (until the program ended):  %.3f s\n", Median(closes));
-  std::printf("saving it with Ctrl+S:                 %.3f s (%zu of %d runs)\n", Median(saves),
-              saves.size(), runs);
   std::printf("SITE::WriteMap of the same map:        %.3f s\n", Median(engineSaves));
   return 0;
 }

@@ -39,6 +39,10 @@ class TreeInput : public ::testing::Test {
   // focus in the tree.
   void Reset() {
     OnUi([&] {
+      // The open state lives in the model: the children are closed there
+      // too, or the rebuild opens what an earlier case opened.
+      for (PAGE* page : b.site->Pages)
+        if (page != home) page->bIsOpen = 0;
       ShowMap(*tree, *b.site);
       tree->ExpandToLevel(1);
       tree->SetFocus();

@@ -4,9 +4,12 @@
 //
 // The pool has slots of one thread each (the system uses one slot; slot
 // numbers start at 1). A slot's thread is made by its first job, then parks
-// between jobs and is woken for the next one. Hand-over goes through a mutex
-// and a condition variable, so a job submitted while the thread is still
-// parking is neither refused nor loses its wake-up.
+// between jobs and is woken for the next one. Hand-over goes through one
+// state word that each side, after a short bounded look, parks on (a Linux
+// futex); the side that changes it wakes the other only when that one is
+// parked, so a round trip costs at most one wake-up each way, and a job
+// submitted while the thread is still parking is neither refused nor loses
+// its wake-up.
 //
 // A job that the caller gives up is never stopped by force: `Kill` lets go
 // of the slot's thread, which ends on its own once its job returns, and the

@@ -15,6 +15,8 @@
 //   robot_bench [pages, default 10000]       three levels of ten pages, then
 //                                            as many leaves as make the size
 //   robot_bench [fan-out per level, as 4,4,3,3]
+//   robot_bench ... --spin=MICROSECONDS      the hand-over's look before it
+//                                            parks (0: parks at once)
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -85,11 +87,13 @@ void Print(const Figures& figures) {
 
 // ---- The two sides, each in a process of its own ------------------------
 
-int RunRobot(const std::string& homeUrl) {
+int RunRobot(const std::string& homeUrl, const std::string& spin) {
   BenchServices services;
   SetEngineServices(&services);
+  EngineTuning tuning;
+  if (!spin.empty()) tuning.handOverSpin = std::chrono::microseconds(std::atol(spin.c_str()));
   std::optional<Engine> engine;
-  engine.emplace();
+  engine.emplace(tuning);
   Figures figures;
   {
     WebMap map = NewWebMap(homeUrl);
@@ -197,6 +201,19 @@ std::vector<int> FanOut(int argc, char** argv) {
 }
 
 int Orchestrate(int argc, char** argv) {
+  // "--spin=N" may come anywhere; the other argument is the site's shape.
+  std::string spin;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--spin=", 0) == 0) {
+      spin = arg.substr(7);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  argc = int(rest.size());
+  argv = rest.data();
   const fs::path scratch = fs::path(ORVALE_BINARY_DIR) / "bench-robot";
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
@@ -233,7 +250,7 @@ int Orchestrate(int argc, char** argv) {
 
   Figures loop, robot;
   if (!RunSide({"--loop", requestFile, (scratch / "bodies").string()}, loop) ||
-      !RunSide({"--robot", site.HomeUrl()}, robot)) {
+      !RunSide({"--robot", site.HomeUrl(), spin}, robot)) {
     std::fprintf(stderr, "a side of the benchmark failed\n");
     return 1;
   }
@@ -278,7 +295,7 @@ int Orchestrate(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--robot" && argc == 3) return RunRobot(argv[2]);
+  if (mode == "--robot" && argc == 4) return RunRobot(argv[2], argv[3]);
   if (mode == "--loop" && argc == 4) return RunLoop(argv[2], argv[3]);
   return Orchestrate(argc, argv);
 }

@@ -175,7 +175,8 @@ int FetchStartup() {
   SeedTempCounter(std::uniform_int_distribution<int32_t>(0, 32767)(generator));
   EngineState& layer = TheEngine();
   layer.library = std::make_unique<HttpLibraryUse>();
-  layer.pool = std::make_unique<CWorkerPool>(1, Engine::Tuning().fetchGiveUpSlices);
+  layer.pool = std::make_unique<CWorkerPool>(1, Engine::Tuning().fetchGiveUpSlices,
+                                             Engine::Tuning().handOverSpin);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -24,15 +25,6 @@ enum JobState : uint32_t {
 
 using Clock = std::chrono::steady_clock;
 
-// How long each side looks at the state before it parks: about one request
-// to a server as fast as loopback for the caller, one page's analysis for
-// the thread. Within these the other side answers more often than not, and
-// a wake-up through the kernel (tens of microseconds on a virtual machine)
-// costs more than the look. Against a real network the caller parks after
-// its look, which is small beside one request.
-constexpr std::chrono::microseconds kCallerSpin{250};
-constexpr std::chrono::microseconds kWorkerSpin{250};
-
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -52,6 +44,9 @@ struct CWorkerPool::Link {
                     std::atomic<uint32_t>::is_always_lock_free,
                 "the state word is waited on by the kernel");
 
+  explicit Link(std::chrono::microseconds look) : spin(look) {}
+
+  const std::chrono::microseconds spin;  // how long each side looks before it parks
   std::atomic<uint32_t> state{kJobSubmitted};
   std::atomic<uint32_t> parked{0};  // threads asleep on `state`
   // Written by the caller only while the thread does not read it (before
@@ -70,14 +65,14 @@ struct CWorkerPool::Link {
     }
   }
 
-  // Waits while `keepWaiting(state)`: looks for up to `spin`, then parks
+  // Waits while `keepWaiting(state)`: looks for up to `look`, then parks
   // until `deadline` (none: for ever). Returns the last state seen.
   template <class KeepWaiting>
-  uint32_t Await(KeepWaiting keepWaiting, std::chrono::microseconds spin,
+  uint32_t Await(KeepWaiting keepWaiting, std::chrono::microseconds look,
                  const Clock::time_point* deadline) {
     uint32_t seen = state.load(std::memory_order_acquire);
     if (!keepWaiting(seen)) return seen;
-    const Clock::time_point spinEnd = Clock::now() + spin;
+    const Clock::time_point spinEnd = Clock::now() + look;
     for (unsigned round = 1; keepWaiting(seen); ++round) {
       CpuRelax();
       seen = state.load(std::memory_order_acquire);
@@ -111,15 +106,17 @@ bool IsRunning(uint32_t state) { return state == kJobSubmitted || state == kJobR
 
 }  // namespace
 
-CWorkerPool::CWorkerPool(int slotCount, int giveUpTicks)
-    : slots_(slotCount > 0 ? slotCount : 1), giveUpTicks_(giveUpTicks > 0 ? giveUpTicks : kWatchdogTicks) {}
+CWorkerPool::CWorkerPool(int slotCount, int giveUpTicks, std::chrono::microseconds spin)
+    : slots_(slotCount > 0 ? slotCount : 1),
+      giveUpTicks_(giveUpTicks > 0 ? giveUpTicks : kWatchdogTicks),
+      spin_(std::max(spin, std::chrono::microseconds(0))) {}
 
 CWorkerPool::~CWorkerPool() { Kill(0); }
 
 void CWorkerPool::Serve(std::shared_ptr<Link> link) {
   for (;;) {
     const uint32_t seen = link->Await(
-        [](uint32_t s) { return s != kJobSubmitted && s != kJobAbandoned; }, kWorkerSpin, nullptr);
+        [](uint32_t s) { return s != kJobSubmitted && s != kJobAbandoned; }, link->spin, nullptr);
     uint32_t expected = kJobSubmitted;
     if (seen == kJobAbandoned ||
         !link->state.compare_exchange_strong(expected, kJobRunning, std::memory_order_seq_cst)) {
@@ -147,7 +144,7 @@ int CWorkerPool::Submit(std::shared_ptr<WorkerJob> job) {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     if (!slot.link) {
-      slot.link = std::make_shared<Link>();
+      slot.link = std::make_shared<Link>(spin_);
       slot.link->job = std::move(job);
       slot.ticks = 0;
       slot.thread = std::thread(&CWorkerPool::Serve, slot.link);
@@ -171,7 +168,7 @@ int CWorkerPool::Wait(int slot, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   const uint32_t seen = s->link->Await(
       [](uint32_t state) { return state != kJobDone && state != kJobEnded; },
-      IsRunning(s->link->state.load(std::memory_order_acquire)) ? kCallerSpin
+      IsRunning(s->link->state.load(std::memory_order_acquire)) ? s->link->spin
                                                                  : std::chrono::microseconds(0),
       &deadline);
   if (seen == kJobDone) return slot;

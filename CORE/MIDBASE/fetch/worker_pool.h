@@ -35,9 +35,20 @@ class CWorkerPool {
   static constexpr int kWaitTimeout = 258;
   // Time-out polls after which WatchdogTick gives a job up.
   static constexpr int kWatchdogTicks = 480;
+  // How long each side looks at the hand-over before it parks: about one
+  // request to a server as fast as loopback for the caller, one page's
+  // analysis for the thread. Within it the other side answers more often
+  // than not against such a server, and a wake-up through the kernel (tens
+  // of microseconds on a virtual machine) costs more than the look; against
+  // a real network the caller parks after it, which is small beside one
+  // request. The thread looks only right after a job, the caller only while
+  // a job runs.
+  static constexpr std::chrono::microseconds kHandOverSpin{250};
 
-  // `giveUpTicks` time-out polls give a job up (WatchdogTick).
-  explicit CWorkerPool(int slotCount = 1, int giveUpTicks = kWatchdogTicks);
+  // `giveUpTicks` time-out polls give a job up (WatchdogTick); `spin` is the
+  // look before parking (0: park at once).
+  explicit CWorkerPool(int slotCount = 1, int giveUpTicks = kWatchdogTicks,
+                       std::chrono::microseconds spin = kHandOverSpin);
   virtual ~CWorkerPool();
   CWorkerPool(const CWorkerPool&) = delete;
   CWorkerPool& operator=(const CWorkerPool&) = delete;
@@ -77,4 +88,5 @@ class CWorkerPool {
 
   std::vector<Slot> slots_;
   int giveUpTicks_;
+  std::chrono::microseconds spin_;
 };

@@ -11,22 +11,8 @@
 namespace {
 
 constexpr int kUnserved[] = {
-    // Map documents: open, close, save, print, the recent files, the tree's
-    // expansion, launching objects, the main routes, hiding an object.
-    cmd::kFileOpen, cmd::kFileClose, cmd::kFileSave, cmd::kFileSaveAs, cmd::kPrintSetup,
-    cmd::kPrint, cmd::kPrintPreview, cmd::kRecentFile1, cmd::kRecentFile1 + 1,
-    cmd::kRecentFile1 + 2, cmd::kRecentFile4, cmd::kExpandAll, cmd::kExpand1, cmd::kExpand2,
-    cmd::kExpand3, cmd::kLaunchHelper0, cmd::kLaunchHelper0 + 1, cmd::kLaunchHelper0 + 2,
-    cmd::kLaunchHelper0 + 3, cmd::kLaunchHelper0 + 4, cmd::kLaunchHelper0 + 5,
-    cmd::kLaunchHelper0 + 6, cmd::kLaunchHelper0 + 7, cmd::kLaunchHelper0 + 8,
-    cmd::kLaunchHelper9, cmd::kExpandHereAll, cmd::kExpandHere1, cmd::kExpandHere2,
-    cmd::kExpandHere3, cmd::kGotoMainRoute, cmd::kMakeMainRoute, cmd::kHideObject,
-    // New maps and link verification.
-    cmd::kNewMapFromUrl, cmd::kNewMapFromFile, cmd::kFileNew, cmd::kVerifyLinks,
-    // Exploring, labels and display options.
-    cmd::kExplore, cmd::kExploreFromHere, cmd::kLabels, cmd::kDisplayOptions,
-    // Search and publish.
-    cmd::kSearch, cmd::kPublish,
+    // New maps (their dialogs).
+    cmd::kNewMapFromUrl, cmd::kNewMapFromFile, cmd::kFileNew,
     // The browser and helper configuration.
     cmd::kProgramOptions,
     // Never served: quillmarks, help, overlapping windows.

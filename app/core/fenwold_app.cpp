@@ -19,6 +19,7 @@
 #include "core/path_dialogs.h"
 #include "core/settings.h"
 #include "core/wait_cursor.h"
+#include "document/map_documents.h"
 #include "frame/about_dlg.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
@@ -35,7 +36,7 @@ namespace {
 CFenwoldApp* theApp = nullptr;
 
 MapDocumentHooks& Hooks() {
-  static MapDocumentHooks hooks;
+  static MapDocumentHooks hooks = DefaultMapDocumentHooks();
   return hooks;
 }
 
@@ -188,6 +189,7 @@ bool CFenwoldApp::OnInit() {
     return false;
   }
   SetTopWindow(frame);
+  if (Hooks().frameMade) Hooks().frameMade(*frame);
   BindCommands();
   PlaceMainFrame(*frame);
   frame->Show();
@@ -375,11 +377,17 @@ void CFenwoldApp::OnExport() {
 
 void CFenwoldApp::OnCloseAll() {
   if (CBusyState::Active()) return;
+  CloseAllMaps(false);
+}
+
+bool CFenwoldApp::CloseAllMaps(bool force) {
+  if (Hooks().closeAll) return Hooks().closeAll(force);
+  if (!docManager_) return true;
   // Every save prompt first; a cancel at one of them closes nothing.
   for (wxDocument* document : docManager_->GetDocumentsVector()) {
-    if (!document->OnSaveModified()) return;
+    if (!document->OnSaveModified() && !force) return false;
   }
-  docManager_->CloseDocuments(true);
+  return docManager_->CloseDocuments(true);
 }
 
 wxString CFenwoldApp::TechnicalSupportText() {

@@ -82,11 +82,15 @@ class CDocManager final : public wxDocManager {
   CRecentFileList* RecentFiles() const;
 };
 
-// What the map documents add to the start: their template, and the opening
-// of a map named on the command line.
+// What the map documents add to the program: their template, the opening
+// of a map named on the command line, what the main frame gets once it is
+// made (files dropped on it), and closing every map (the save prompts, then
+// the documents; false when the user cancelled, unless forced).
 struct MapDocumentHooks {
   std::function<void(wxDocManager& manager, int edition)> addTemplates;
   std::function<void(const wxString& path)> openCommandLine;
+  std::function<void(CMainFrame& frame)> frameMade;
+  std::function<bool(bool force)> closeAll;
 };
 
 class CFenwoldApp : public wxApp {
@@ -131,8 +135,11 @@ class CFenwoldApp : public wxApp {
   // 6 (Yes) when no sheet is shown.
   int RefreshPropertySheet();
 
-  // Set by the map documents before the program starts.
+  // The map documents' hooks (map_documents.h installs its own by default).
   static void SetMapDocumentHooks(MapDocumentHooks hooks);
+  // Close All, the main window's close and exit: every save prompt, then
+  // every map closes; false when the user cancelled (unless `force`).
+  bool CloseAllMaps(bool force);
 
   // The commands of the application, by number (for the command table and
   // tests): Export, Close All, Technical Support, About.

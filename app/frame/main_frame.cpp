@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/edition.h"
+#include "core/fenwold_app.h"
 #include "core/settings.h"
 #include "frame/mdi_client.h"
 #include "frame/menu_map.h"
@@ -305,8 +306,8 @@ void CMainFrame::SaveWindowRect() {
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
   closing_ = true;
-  wxDocManager* manager = GetDocumentManager();
-  if (manager && !manager->Clear(!event.CanVeto())) {
+  CFenwoldApp* app = TheApp();
+  if (app && !app->CloseAllMaps(!event.CanVeto())) {
     // Refused at a save prompt: the frame stays, and so do its maps.
     event.Veto();
     closing_ = false;

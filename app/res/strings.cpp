@@ -1,5 +1,7 @@
 #include "res/strings.h"
 
+#include "res/document_strings.h"
+
 namespace {
 
 struct StringRow {
@@ -46,7 +48,8 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
-  return FindFrameString(id);
+  const char* frame = FindFrameString(id);
+  return *frame ? frame : FindDocumentString(id);
 }
 
 std::string PromptStatusText(int command) {

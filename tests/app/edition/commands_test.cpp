@@ -20,6 +20,8 @@
 #include "core/command_state.h"
 #include "core/fenwold_app.h"
 #include "core/map_access.h"
+#include "document/fenwold_doc.h"
+#include "document/fenwold_view.h"
 #include "edition_fixture.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
@@ -43,9 +45,10 @@ const Rule kRules[] = {
     {cmd::kStatistics, true}, {cmd::kProperties, true}, {cmd::kCompareUpdate, true},
     {cmd::kCloseAll, true},   {cmd::kExport, true},
 };
-// Shown but not served: disabled in every state.
-const int kUnserved[] = {cmd::kFileNew, cmd::kFileOpen, cmd::kNewMapFromUrl, cmd::kFileSave,
-                         cmd::kExplore, cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
+// Shown but not served (or their dialogs not there yet): disabled in every
+// state.
+const int kUnserved[] = {cmd::kFileNew, cmd::kNewMapFromUrl, cmd::kExplore,
+                         cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
                          cmd::kLoadQuillmarks, cmd::kProgramOptions};
 
 bool Enabled(int command) {
@@ -81,8 +84,8 @@ TEST_F(Commands, AreEnabledWithMapWindowsAndDisabledWithoutOrWhileBusy) {
   EXPECT_EQ(OnUi([] { return TheMainFrame()->MdiClient()->CountChildFrames(); }), 0);
 
   MapBuilder first("http://first.example.com/"), second("http://second.example.com/");
-  const MapWindow one = OpenMapWindow("first.example.com", first.site.get());
-  const MapWindow two = OpenMapWindow("second.example.com", second.site.get());
+  const MapWindow one = OpenMapWindow("first.example.com", &first);
+  const MapWindow two = OpenMapWindow("second.example.com", &second);
   EXPECT_EQ(OnUi([] { return TheMainFrame()->MdiClient()->CountChildFrames(); }), 2);
   // The walk visits the tabs in order.
   OnUi([&] {
@@ -189,8 +192,8 @@ TEST_F(Commands, CloseAllAsksFirstAndClosesNothingWhenCancelled) {
 TEST_F(Commands, ExportWritesTheActiveMapAndNamesAPathItCannotWrite) {
   ScratchFolder folder("export");
   MapBuilder first("http://first.example.com/"), second("http://second.example.com/");
-  OpenMapWindow("first.example.com", first.site.get());
-  OpenMapWindow("second.example.com", second.site.get());
+  OpenMapWindow("first.example.com", &first);
+  OpenMapWindow("second.example.com", &second);
   const std::string path = folder.Path() + "/map.txt";
   {
     PathAnswers paths;
@@ -307,9 +310,9 @@ TEST_F(Commands, PropertiesHandsTheSelectedObjectToOneSheet) {
   });
   MapBuilder builder;
   PAGE* page = builder.Page("http://www.example.com/docs/a.html");
-  const MapWindow map = OpenMapWindow("www.example.com", builder.site.get());
+  const MapWindow map = OpenMapWindow("www.example.com", &builder);
   OnUi([&] {
-    map.view->current = page;
+    map.view->SetCurrentFromHint(page);
     return 0;
   });
   EXPECT_EQ(OnUi([] { return GetSelectedMapObject(); }), page);

@@ -8,38 +8,22 @@
 #include "frame/main_frame.h"
 #include "frame/splash.h"
 #include "gui_app.h"
+#include "document/fenwold_doc.h"
+#include "document/fenwold_view.h"
+#include "map_builder.h"
+#include "map_windows.h"
+#include "model/site.h"
 #include "res/commands.h"
 
 namespace edition_test {
 
 using namespace gui;
 
-wxIMPLEMENT_DYNAMIC_CLASS(TestMapDoc, wxDocument);
-wxIMPLEMENT_DYNAMIC_CLASS(TestMapView, wxView);
-
 int Edition() { return App().Edition(); }
 const char* Title() { return edition::Info(Edition()).title; }
 
 std::string Shot(wxWindow* window, const std::string& name) {
   return Screenshot(window, name + "-e" + std::to_string(Edition()));
-}
-
-bool TestMapView::OnCreate(wxDocument* doc, long) {
-  auto* frame = new wxDocMDIChildFrame(doc, this, TheMainFrame(), wxID_ANY, doc->GetTitle(),
-                                       wxDefaultPosition, wxSize(300, 200));
-  SetFrame(frame);
-  frame->Show();
-  return true;
-}
-
-bool TestMapView::OnClose(bool deleteWindow) {
-  if (!wxView::OnClose(deleteWindow)) return false;
-  Activate(false);
-  if (deleteWindow) {
-    GetFrame()->Destroy();
-    SetFrame(nullptr);
-  }
-  return true;
 }
 
 namespace {
@@ -55,31 +39,21 @@ class StartIsOver final : public ::testing::Environment {
 };
 ::testing::Environment* const startIsOver = ::testing::AddGlobalTestEnvironment(new StartIsOver);
 
-wxDocTemplate* TestTemplate() {
-  static wxDocTemplate* made = nullptr;
-  if (!made) {
-    made = new wxDocTemplate(App().DocManager(), "Test maps", "*.testmap", "", "testmap",
-                             "Test map", "Test map view", CLASSINFO(TestMapDoc),
-                             CLASSINFO(TestMapView), wxTEMPLATE_INVISIBLE);
-  }
-  return made;
-}
-
 }  // namespace
 
-MapWindow OpenMapWindow(const std::string& title, SITE* site) {
+MapWindow OpenMapWindow(const std::string& title, MapBuilder* builder) {
+  std::unique_ptr<MapBuilder> own;
+  if (!builder) {
+    own = std::make_unique<MapBuilder>(("http://" + title + "/").c_str());
+    builder = own.get();
+  }
   MapWindow window = OnUi([&] {
     MapWindow made;
-    // The template makes the document and its view, which makes its frame.
-    auto* doc = static_cast<TestMapDoc*>(
-        TestTemplate()->CreateDocument("", wxDOC_NEW | wxDOC_SILENT));
-    if (!doc || !doc->GetFirstView()) return made;
-    doc->SetTitle(wxString::FromUTF8(title.c_str()));
-    doc->site = site;
-    made.doc = doc;
-    made.view = static_cast<TestMapView*>(doc->GetFirstView());
-    made.frame = static_cast<wxDocMDIChildFrame*>(made.view->GetFrame());
-    made.frame->SetTitle(wxString::FromUTF8(title.c_str()));
+    made.doc = NewMapWindow(std::move(builder->server), std::move(builder->site),
+                            wxString::FromUTF8(title.c_str()));
+    if (!made.doc || !made.doc->FirstMapView()) return made;
+    made.view = made.doc->FirstMapView();
+    made.frame = dynamic_cast<wxMDIChildFrame*>(made.view->GetFrame());
     return made;
   });
   EXPECT_NE(window.frame, nullptr);
@@ -92,11 +66,7 @@ MapWindow OpenMapWindow(const std::string& title, SITE* site) {
 
 void CloseMapWindows() {
   OnUi([] {
-    wxDocManager* manager = App().DocManager();
-    for (wxDocument* doc : manager->GetDocumentsVector()) {
-      doc->Modify(false);
-      manager->CloseDocument(doc, true);
-    }
+    CloseEveryMapWindow();
     return 0;
   });
   UiWaitFor([] { return TheMainFrame()->GetActiveChild() == nullptr; });

@@ -1,9 +1,8 @@
 #pragma once
 // What the edition tests share: the edition under test, screenshots named
-// by edition, map windows of a test document type (a document that holds a
-// map and a view with a current object, as the program's map windows do),
-// a record of the commands that reach the main frame, and a look at menus
-// as lines of text.
+// by edition, map windows of the program (made as File New makes them, for
+// maps of MapBuilder), a record of the commands that reach the main frame,
+// and a look at menus as lines of text.
 #include <wx/docmdi.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
@@ -13,10 +12,10 @@
 #include <vector>
 
 #include "core/idle_tasks.h"
-#include "core/map_access.h"
 
-struct SITE;
-class MapObject;
+class CFenwoldDoc;
+class CFenwoldView;
+class MapBuilder;
 
 namespace edition_test {
 
@@ -25,32 +24,16 @@ const char* Title();
 // gui::Screenshot with "-e<edition>" after the name.
 std::string Shot(wxWindow* window, const std::string& name);
 
-class TestMapDoc : public wxDocument, public CMapDocumentAccess {
- public:
-  SITE* CommandSite() override { return site; }
-  SITE* site = nullptr;
-  wxDECLARE_DYNAMIC_CLASS(TestMapDoc);
-};
-
-class TestMapView : public wxView, public CMapViewAccess {
- public:
-  bool OnCreate(wxDocument* doc, long flags) override;
-  bool OnClose(bool deleteWindow) override;
-  void OnDraw(wxDC*) override {}
-  MapObject* CurrentObject() override { return current; }
-  MapObject* current = nullptr;
-  wxDECLARE_DYNAMIC_CLASS(TestMapView);
-};
-
-// A map window: a document of the test type with its view and child frame.
+// A map window: a map document with its view and window.
 struct MapWindow {
-  TestMapDoc* doc = nullptr;
-  TestMapView* view = nullptr;
-  wxDocMDIChildFrame* frame = nullptr;
+  CFenwoldDoc* doc = nullptr;
+  CFenwoldView* view = nullptr;
+  wxMDIChildFrame* frame = nullptr;
 };
-// Opens a map window titled `title` for `site` and waits until it is the
-// active child frame. Call on the test thread.
-MapWindow OpenMapWindow(const std::string& title, SITE* site = nullptr);
+// Opens a map window titled `title` for the map of `builder` (which the
+// document takes over; a map of its own when none is given) and waits until
+// it is the active child frame. Call on the test thread.
+MapWindow OpenMapWindow(const std::string& title, MapBuilder* builder = nullptr);
 // Closes every map window (their documents unmodified first).
 void CloseMapWindows();
 

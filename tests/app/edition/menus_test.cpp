@@ -44,7 +44,7 @@ Lines FrameMenus(int edition) {
                         "  &New >",
                         "    Map from &URL... [off]",
                         "    Map from &File... [off]",
-                        "  &Open...\tCtrl+O [off]",
+                        "  &Open...\tCtrl+O",
                         "  ----",
                         "  Recent File [off]",
                         "  ----",
@@ -55,7 +55,7 @@ Lines FrameMenus(int edition) {
     case 1:
       return {"&File",
               "  &New Map...\tCtrl+N [off]",
-              "  &Open...\tCtrl+O [off]",
+              "  &Open...\tCtrl+O",
               "  ----",
               "  Recent File [off]",
               "  ----",
@@ -189,8 +189,10 @@ std::string KeyName(const Key& key) {
 }
 
 // Presses `key` with the main frame under the pointer and answers the
-// commands that reached the frame.
+// commands that reached the frame (a file dialog that a key opens is
+// cancelled).
 std::vector<int> CommandsOfKey(const Key& key) {
+  PathAnswers cancelled;
   CMainFrame* frame = OnUi([] { return TheMainFrame(); });
   MovePointerTo(CentreOf(frame));
   OnUi([&] {

@@ -65,18 +65,42 @@ struct CWorkerPool::Link {
     }
   }
 
-  // Waits while `keepWaiting(state)`: looks for up to `look`, then parks
-  // until `deadline` (none: for ever). Returns the last state seen.
+  // Whether looking pays for one side. A look that ended without an answer
+  // (a request slower than the look, as on a real network) makes the next
+  // waits of that side park at once: one after the first such look, then
+  // twice as many after each further one, up to 64, until a look pays again.
+  // Each side keeps its own, touched by its thread only.
+  struct LookHistory {
+    int skip = 0;    // waits left that park at once
+    int streak = 0;  // the number skipped after the last unanswered look
+  };
+  LookHistory callerLooks, threadLooks;
+
+  // Waits while `keepWaiting(state)`: looks for up to `look` (unless the
+  // side's history says not to), then parks until `deadline` (none: for
+  // ever). Returns the last state seen.
   template <class KeepWaiting>
-  uint32_t Await(KeepWaiting keepWaiting, std::chrono::microseconds look,
+  uint32_t Await(KeepWaiting keepWaiting, std::chrono::microseconds look, LookHistory& history,
                  const Clock::time_point* deadline) {
     uint32_t seen = state.load(std::memory_order_acquire);
     if (!keepWaiting(seen)) return seen;
-    const Clock::time_point spinEnd = Clock::now() + look;
-    for (unsigned round = 1; keepWaiting(seen); ++round) {
-      CpuRelax();
-      seen = state.load(std::memory_order_acquire);
-      if (round % 32 == 0 && Clock::now() >= spinEnd) break;
+    if (look > std::chrono::microseconds(0)) {
+      if (history.skip > 0) {
+        --history.skip;
+      } else {
+        const Clock::time_point spinEnd = Clock::now() + look;
+        for (unsigned round = 1; keepWaiting(seen); ++round) {
+          CpuRelax();
+          seen = state.load(std::memory_order_acquire);
+          if (round % 32 == 0 && Clock::now() >= spinEnd) break;
+        }
+        if (keepWaiting(seen)) {
+          history.streak = std::min(2 * history.streak + 1, 64);
+          history.skip = history.streak;
+        } else {
+          history.streak = 0;
+        }
+      }
     }
     while (keepWaiting(seen)) {
       timespec timeout{};
@@ -116,7 +140,8 @@ CWorkerPool::~CWorkerPool() { Kill(0); }
 void CWorkerPool::Serve(std::shared_ptr<Link> link) {
   for (;;) {
     const uint32_t seen = link->Await(
-        [](uint32_t s) { return s != kJobSubmitted && s != kJobAbandoned; }, link->spin, nullptr);
+        [](uint32_t s) { return s != kJobSubmitted && s != kJobAbandoned; }, link->spin,
+        link->threadLooks, nullptr);
     uint32_t expected = kJobSubmitted;
     if (seen == kJobAbandoned ||
         !link->state.compare_exchange_strong(expected, kJobRunning, std::memory_order_seq_cst)) {
@@ -170,7 +195,7 @@ int CWorkerPool::Wait(int slot, std::chrono::milliseconds timeout) {
       [](uint32_t state) { return state != kJobDone && state != kJobEnded; },
       IsRunning(s->link->state.load(std::memory_order_acquire)) ? s->link->spin
                                                                  : std::chrono::microseconds(0),
-      &deadline);
+      s->link->callerLooks, &deadline);
   if (seen == kJobDone) return slot;
   return seen == kJobEnded ? 0 : kWaitTimeout;
 }

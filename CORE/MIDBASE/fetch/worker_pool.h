@@ -40,9 +40,10 @@ class CWorkerPool {
   // analysis for the thread. Within it the other side answers more often
   // than not against such a server, and a wake-up through the kernel (tens
   // of microseconds on a virtual machine) costs more than the look; against
-  // a real network the caller parks after it, which is small beside one
-  // request. The thread looks only right after a job, the caller only while
-  // a job runs.
+  // a real network a look finds no answer, and the side that looked in vain
+  // parks at once for its next waits (more of them after each vain look).
+  // The thread looks only right after a job, the caller only while a job
+  // runs.
   static constexpr std::chrono::microseconds kHandOverSpin{250};
 
   // `giveUpTicks` time-out polls give a job up (WatchdogTick); `spin` is the

@@ -65,41 +65,36 @@ struct CWorkerPool::Link {
     }
   }
 
-  // Whether looking pays for one side. A look that ended without an answer
-  // (a request slower than the look, as on a real network) makes the next
-  // waits of that side park at once: one after the first such look, then
-  // twice as many after each further one, up to 64, until a look pays again.
-  // Each side keeps its own, touched by its thread only.
-  struct LookHistory {
-    int skip = 0;    // waits left that park at once
-    int streak = 0;  // the number skipped after the last unanswered look
+  // How long one side's waits have lately lasted: a running mean (each
+  // wait weighs one eighth) of their lengths, each counted as at most four
+  // looks, so that one slow request is soon forgotten. A side looks only
+  // while its waits are answered within a look on the whole: against a
+  // server as fast as loopback; on a real network it parks at once. Each
+  // side keeps its own, touched by its thread only.
+  struct WaitHistory {
+    Clock::duration mean = Clock::duration::zero();
+    void Add(Clock::duration waited, std::chrono::microseconds look) {
+      const Clock::duration counted = std::min<Clock::duration>(waited, 4 * look);
+      mean += (counted - mean) / 8;
+    }
   };
-  LookHistory callerLooks, threadLooks;
+  WaitHistory callerWaits, threadWaits;
 
   // Waits while `keepWaiting(state)`: looks for up to `look` (unless the
-  // side's history says not to), then parks until `deadline` (none: for
-  // ever). Returns the last state seen.
+  // side's waits last longer than that), then parks until `deadline` (none:
+  // for ever). Returns the last state seen.
   template <class KeepWaiting>
-  uint32_t Await(KeepWaiting keepWaiting, std::chrono::microseconds look, LookHistory& history,
+  uint32_t Await(KeepWaiting keepWaiting, std::chrono::microseconds look, WaitHistory& history,
                  const Clock::time_point* deadline) {
     uint32_t seen = state.load(std::memory_order_acquire);
     if (!keepWaiting(seen)) return seen;
-    if (look > std::chrono::microseconds(0)) {
-      if (history.skip > 0) {
-        --history.skip;
-      } else {
-        const Clock::time_point spinEnd = Clock::now() + look;
-        for (unsigned round = 1; keepWaiting(seen); ++round) {
-          CpuRelax();
-          seen = state.load(std::memory_order_acquire);
-          if (round % 32 == 0 && Clock::now() >= spinEnd) break;
-        }
-        if (keepWaiting(seen)) {
-          history.streak = std::min(2 * history.streak + 1, 64);
-          history.skip = history.streak;
-        } else {
-          history.streak = 0;
-        }
+    const Clock::time_point start = Clock::now();
+    if (look > std::chrono::microseconds(0) && history.mean <= look) {
+      const Clock::time_point spinEnd = start + look;
+      for (unsigned round = 1; keepWaiting(seen); ++round) {
+        CpuRelax();
+        seen = state.load(std::memory_order_acquire);
+        if (round % 32 == 0 && Clock::now() >= spinEnd) break;
       }
     }
     while (keepWaiting(seen)) {
@@ -120,6 +115,7 @@ struct CWorkerPool::Link {
       parked.fetch_sub(1, std::memory_order_seq_cst);
       seen = state.load(std::memory_order_acquire);
     }
+    if (look > std::chrono::microseconds(0)) history.Add(Clock::now() - start, look);
     return seen;
   }
 };
@@ -141,7 +137,7 @@ void CWorkerPool::Serve(std::shared_ptr<Link> link) {
   for (;;) {
     const uint32_t seen = link->Await(
         [](uint32_t s) { return s != kJobSubmitted && s != kJobAbandoned; }, link->spin,
-        link->threadLooks, nullptr);
+        link->threadWaits, nullptr);
     uint32_t expected = kJobSubmitted;
     if (seen == kJobAbandoned ||
         !link->state.compare_exchange_strong(expected, kJobRunning, std::memory_order_seq_cst)) {
@@ -195,7 +191,7 @@ int CWorkerPool::Wait(int slot, std::chrono::milliseconds timeout) {
       [](uint32_t state) { return state != kJobDone && state != kJobEnded; },
       IsRunning(s->link->state.load(std::memory_order_acquire)) ? s->link->spin
                                                                  : std::chrono::microseconds(0),
-      s->link->callerLooks, &deadline);
+      s->link->callerWaits, &deadline);
   if (seen == kJobDone) return slot;
   return seen == kJobEnded ? 0 : kWaitTimeout;
 }

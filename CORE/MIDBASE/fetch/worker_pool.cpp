@@ -65,31 +65,30 @@ struct CWorkerPool::Link {
     }
   }
 
-  // How long one side's waits have lately lasted: a running mean (each
-  // wait weighs one eighth) of their lengths, each counted as at most four
-  // looks, so that one slow request is soon forgotten. A side looks only
-  // while its waits are answered within a look on the whole: against a
-  // server as fast as loopback; on a real network it parks at once. Each
+  // How often one side's waits have lately been answered within a look: a
+  // running share (each wait weighs one eighth), in 1/256ths, starting at
+  // all of them. A side looks only while at least half of its waits are
+  // answered within a look: against a server as fast as loopback, whatever
+  // a slow request now and then; on a real network it parks at once. Each
   // side keeps its own, touched by its thread only.
   struct WaitHistory {
-    Clock::duration mean = Clock::duration::zero();
-    void Add(Clock::duration waited, std::chrono::microseconds look) {
-      const Clock::duration counted = std::min<Clock::duration>(waited, 4 * look);
-      mean += (counted - mean) / 8;
-    }
+    static constexpr int kAll = 256;
+    int answeredInLook = kAll;
+    bool LookPays() const { return answeredInLook >= kAll / 2; }
+    void Add(bool inLook) { answeredInLook += ((inLook ? kAll : 0) - answeredInLook) / 8; }
   };
   WaitHistory callerWaits, threadWaits;
 
   // Waits while `keepWaiting(state)`: looks for up to `look` (unless the
-  // side's waits last longer than that), then parks until `deadline` (none:
-  // for ever). Returns the last state seen.
+  // side's history says it does not pay), then parks until `deadline`
+  // (none: for ever). Returns the last state seen.
   template <class KeepWaiting>
   uint32_t Await(KeepWaiting keepWaiting, std::chrono::microseconds look, WaitHistory& history,
                  const Clock::time_point* deadline) {
     uint32_t seen = state.load(std::memory_order_acquire);
     if (!keepWaiting(seen)) return seen;
     const Clock::time_point start = Clock::now();
-    if (look > std::chrono::microseconds(0) && history.mean <= look) {
+    if (look > std::chrono::microseconds(0) && history.LookPays()) {
       const Clock::time_point spinEnd = start + look;
       for (unsigned round = 1; keepWaiting(seen); ++round) {
         CpuRelax();
@@ -115,7 +114,7 @@ struct CWorkerPool::Link {
       parked.fetch_sub(1, std::memory_order_seq_cst);
       seen = state.load(std::memory_order_acquire);
     }
-    if (look > std::chrono::microseconds(0)) history.Add(Clock::now() - start, look);
+    if (look > std::chrono::microseconds(0)) history.Add(Clock::now() - start <= look);
     return seen;
   }
 };

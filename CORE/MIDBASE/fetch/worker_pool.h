@@ -40,8 +40,8 @@ class CWorkerPool {
   // analysis for the thread. Within it the other side answers more often
   // than not against such a server, and a wake-up through the kernel (tens
   // of microseconds on a virtual machine) costs more than the look; against
-  // a real network, where waits last longer than a look, each side parks
-  // at once. The thread looks only right after a job, the caller only while
+  // a real network, where most waits last longer than a look, each side
+  // parks at once. The thread looks only right after a job, the caller only while
   // a job runs.
   static constexpr std::chrono::microseconds kHandOverSpin{250};
 

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int kUnserved[] = {
-    // New maps (their dialogs).
-    cmd::kNewMapFromUrl, cmd::kNewMapFromFile, cmd::kFileNew,
     // The browser and helper configuration.
     cmd::kProgramOptions,
     // Never served: quillmarks, help, overlapping windows.

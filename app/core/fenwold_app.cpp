@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "core/busy_state.h"
+#include "dialogs/commands/map_command_dialogs.h"
 #include "core/command_state.h"
 #include "core/edition.h"
 #include "core/idle_tasks.h"
@@ -19,6 +20,9 @@
 #include "core/path_dialogs.h"
 #include "core/settings.h"
 #include "core/wait_cursor.h"
+#include "dialogs/newmap/new_map.h"
+#include "dialogs/verify/verify_links.h"
+#include "document/map_dialogs.h"
 #include "document/map_documents.h"
 #include "frame/about_dlg.h"
 #include "frame/main_frame.h"
@@ -182,6 +186,8 @@ bool CFenwoldApp::OnInit() {
   RecentFiles()->LoadFromSettings();
   LoadProgramOptions();
   if (Hooks().addTemplates) Hooks().addTemplates(*docManager_, edition_);
+  RegisterNewMapDialogs();
+  RegisterVerifyLinksDialogs();
 
   auto* frame = new CMainFrame(docManager_.get(), edition_);
   if (!frame->Created()) {
@@ -191,6 +197,7 @@ bool CFenwoldApp::OnInit() {
   SetTopWindow(frame);
   if (Hooks().frameMade) Hooks().frameMade(*frame);
   BindCommands();
+  InstallMapCommandDialogs(*this);
   PlaceMainFrame(*frame);
   frame->Show();
   frame->Update();
@@ -346,6 +353,16 @@ void CFenwoldApp::BindCommands() {
     CMainFrame* frame = TheMainFrame();
     return frame && frame->GetActiveChild();
   };
+  // New maps: while their dialogs are there (File New is the document
+  // manager's, which would enable it with any template).
+  const auto newMapServed = [] { return static_cast<bool>(MapDialogs().newMap); };
+  enable(cmd::kNewMapFromUrl, newMapServed);
+  enable(cmd::kNewMapFromFile, newMapServed);
+  docManager_->Bind(wxEVT_UPDATE_UI,
+                    [newMapServed](wxUpdateUIEvent& event) {
+                      event.Enable(!CBusyState::Active() && newMapServed());
+                    },
+                    WxIdOf(cmd::kFileNew));
   enable(cmd::kStatistics, hasActiveChild);
   enable(cmd::kProperties, hasActiveChild);
   enable(cmd::kCompareUpdate, hasActiveChild);

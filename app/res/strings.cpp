@@ -1,6 +1,7 @@
 #include "res/strings.h"
 
 #include "res/document_strings.h"
+#include "res/map_command_strings.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr StringRow kStrings[] = {
      "Unable to load Default Display Settings. Missing or corrupt file \"%1\"."},
     {ids::kCannotLoadPublishDefaults,
      "Unable to load Default Publish Settings. Missing or corrupt file \"%1\"."},
+    {ids::kNewMapFailed, "\nnew SITE ctor failed in newmap"},
 };
 
 }  // namespace
@@ -48,6 +50,7 @@ const char* LoadString(int id) {
   for (const StringRow& row : kStrings) {
     if (row.id == id) return row.text;
   }
+  if (const char* text = FindMapCommandString(id)) return text;
   const char* frame = FindFrameString(id);
   return *frame ? frame : FindDocumentString(id);
 }

@@ -45,6 +45,8 @@ constexpr int kCannotSavePublishDefaults = 1205;
 constexpr int kCannotLoadLabelDefaults = 1206;
 constexpr int kCannotLoadDisplayDefaults = 1207;
 constexpr int kCannotLoadPublishDefaults = 1208;
+// The new-map dialogs.
+constexpr int kNewMapFailed = 1210;  // "\nnew SITE ctor failed in newmap"
 }  // namespace ids
 
 // The text of string `id` (UTF-8); "" when the table has none.

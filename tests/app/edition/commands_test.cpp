@@ -43,12 +43,11 @@ struct Rule {
 // without a map window and while busy.
 const Rule kRules[] = {
     {cmd::kStatistics, true}, {cmd::kProperties, true}, {cmd::kCompareUpdate, true},
-    {cmd::kCloseAll, true},   {cmd::kExport, true},
+    {cmd::kCloseAll, true},   {cmd::kExport, true},     {cmd::kSearch, true},
 };
 // Shown but not served (or their dialogs not there yet): disabled in every
 // state.
-const int kUnserved[] = {cmd::kFileNew, cmd::kNewMapFromUrl, cmd::kExplore,
-                         cmd::kSearch, cmd::kHelpContents, cmd::kCascade,
+const int kUnserved[] = {cmd::kExplore, cmd::kHelpContents, cmd::kCascade,
                          cmd::kLoadQuillmarks, cmd::kProgramOptions};
 
 bool Enabled(int command) {

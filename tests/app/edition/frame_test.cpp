@@ -55,6 +55,11 @@ TEST(Frame, ARightClickOnTheEmptyClientAreaOpensTheFileMenusItems) {
 }
 
 TEST(Frame, TheMenuMapKeepsTheFirstSubmenuOfEachTextAndScansABarOnce) {
+  // The scans run at idle time; a test that starts early waits for them.
+  ASSERT_TRUE(UiWaitFor([] {
+    return CMenuMapTask::ScannedCount() >= 1 && CMenuMapTask::FindSubmenu("&File") != nullptr &&
+           CMenuMapTask::FindSubmenu("&Object") != nullptr;
+  })) << "the idle-time menu scans never ran";
   OnUi([] {
     CMainFrame* frame = TheMainFrame();
     // The frame's own bar was scanned at idle time, after the Object popup.

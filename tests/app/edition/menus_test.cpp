@@ -5,6 +5,9 @@
 // moves to in pane 0.
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 
 #include "edition_fixture.h"
 #include "frame/main_frame.h"
+#include "frame/mdi_client.h"
 #include "gui_app.h"
 #include "x_server.h"
 #include "res/commands.h"
@@ -42,8 +46,8 @@ Lines Join(std::initializer_list<Lines> parts) {
 Lines FrameMenus(int edition) {
   const Lines file02 = {"&File",
                         "  &New >",
-                        "    Map from &URL... [off]",
-                        "    Map from &File... [off]",
+                        "    Map from &URL...",
+                        "    Map from &File...",
                         "  &Open...\tCtrl+O",
                         "  ----",
                         "  Recent File [off]",
@@ -54,7 +58,7 @@ Lines FrameMenus(int edition) {
   switch (edition) {
     case 1:
       return {"&File",
-              "  &New Map...\tCtrl+N [off]",
+              "  &New Map...\tCtrl+N",
               "  &Open...\tCtrl+O",
               "  ----",
               "  Recent File [off]",
@@ -203,8 +207,27 @@ std::vector<int> CommandsOfKey(const Key& key) {
   auto trace = OnUi([] { return std::make_shared<CommandTrace>(); });
   // Letters go as lower case: an upper-case letter would add Shift.
   const int code = key.keyCode >= 'A' && key.keyCode <= 'Z' ? key.keyCode - 'A' + 'a' : key.keyCode;
+  const int windows = OnUi([] { return TheMainFrame()->MdiClient()->CountChildFrames(); });
   PressKey(code, Modifiers(key.flags));
   WaitFor([&] { return OnUi([&] { return !trace->seen.empty(); }); }, std::chrono::seconds(5));
+  // A command whose dialog opened (New Map): the dialog is cancelled.
+  OnUi([] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    }
+    return 0;
+  });
+  UiWaitFor([windows] {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog && dialog->IsModal()) return false;
+    }
+    // The command has returned, and the window of a new map that was not
+    // made has gone (at the next idle time).
+    return wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop() &&
+           TheMainFrame()->MdiClient()->CountChildFrames() == windows;
+  });
   std::vector<int> seen = OnUi([&] {
     std::vector<int> copy = trace->seen;
     trace.reset();  // unhooked on the user-interface thread

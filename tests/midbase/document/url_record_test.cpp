@@ -304,6 +304,7 @@ TEST_F(UrlRecord, IdListsLeaveOutMembersThatAreNotWritten) {
     std::vector<uint8_t> documents[2];
     for (int withLeftOut = 0; withLeftOut < 2; ++withLeftOut) {
       MapBuilder map;
+      map.site->CreationTime = 900000000;  // both saves alike, whenever they run
       PAGE* home = map.Page("index.html");
       map.site->HomePage = home;
       PAGE* a = map.Child("a.html", home);

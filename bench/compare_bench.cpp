@@ -2,9 +2,14 @@
 // each of 50,000 pages, images, gateways, media and internet services with
 // their links, the newer map differing from the older in 5% of its objects
 // and of its links: changed fetch data, objects only in one map, pages that
-// hang under another parent, links that point elsewhere.
+// hang under another parent, links that point elsewhere. Each run prints
+// the time per object compared besides the time of the whole operation.
+//
+//   compare_bench [objects per map, default 50000] [benchmark options]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,11 +21,10 @@
 namespace {
 
 constexpr const char* kSiteUrl = "http://bench.example.com/";
-constexpr uint32_t kPages = 20000;
-constexpr uint32_t kImages = 15000;
-constexpr uint32_t kGateways = 5000;
-constexpr uint32_t kMedia = 5000;
-constexpr uint32_t kInternet = 5000;
+// Objects per map; 40% of them pages, 30% images, 10% each gateways, media
+// and internet services.
+uint32_t objectCount = 50000;
+uint32_t Share(uint32_t percent) { return std::max(1u, uint32_t(uint64_t(objectCount) * percent / 100)); }
 constexpr uint32_t kFanOut = 8;
 
 // Every 20th object differs; the remainder of its index by 80 says how.
@@ -58,6 +62,8 @@ class Generator {
 
   Map Build() {
     SITE& site = *map_.site;
+    const uint32_t kPages = pageCount_ = Share(40), kImages = Share(30), kGateways = Share(10),
+                   kMedia = Share(10), kInternet = Share(10);
     for (uint32_t i = 0; i < kPages; ++i) AddPage(i);
     for (uint32_t i = 0; i < kPages; ++i) AddCrossLink(i);
     for (uint32_t i = 0; i < kImages; ++i) {
@@ -145,7 +151,7 @@ class Generator {
   // One link from each page to another, 5% of them elsewhere in the newer map.
   void AddCrossLink(uint32_t i) {
     const uint32_t step = newer_ && i % 20 == 10 ? 7907 : 7919;
-    Link(map_.pages[i], map_.pages[(uint64_t(i) * step + 1) % kPages], kKindLinkSameLevel);
+    Link(map_.pages[i], map_.pages[(uint64_t(i) * step + 1) % pageCount_], kKindLinkSameLevel);
   }
 
   template <class Make>
@@ -154,7 +160,7 @@ class Generator {
     // the newer one under another.
     const bool renamed = newer_ && DifferenceOf(i) == kOnlyInOne;
     const std::string address = prefix + std::to_string(i) + (renamed ? "n" : "") + suffix;
-    PAGE* parent = map_.pages[(i * 13) % kPages];
+    PAGE* parent = map_.pages[(uint64_t(i) * 13) % pageCount_];
     DocumentObject* object = make(parent, Url(address));
     Fetched(object, i);
     Annotate(object, i);
@@ -162,6 +168,7 @@ class Generator {
   }
 
   bool newer_;
+  uint32_t pageCount_ = 0;
   Map map_;
 };
 
@@ -182,8 +189,11 @@ struct Reports {
 };
 
 void Count(benchmark::State& state, const SITE& site, const Reports& reports) {
-  state.counters["objects"] = site.Pages.count + site.Images.count + site.Gateways.count +
-                              site.Media.count + site.Internet.count;
+  const double objects = site.Pages.count + site.Images.count + site.Gateways.count +
+                         site.Media.count + site.Internet.count;
+  state.counters["objects"] = objects;
+  state.counters["per_object"] = benchmark::Counter(
+      objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["links"] = site.Links.count;
   state.counters["new"] = reports.newObjects.count;
   state.counters["changed"] = reports.changed.count;
@@ -231,10 +241,23 @@ void BM_Export(benchmark::State& state) {
   const std::string path = PrivateTempFolder() + "bench-export.txt";
   for (auto _ : state) benchmark::DoNotOptimize(site.Export(path.c_str(), nullptr, nullptr, nullptr));
   state.counters["bytes"] = double(std::filesystem::file_size(path));
+  Count(state, site, Reports());
   RemovePrivateTempFolder();
 }
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // A first argument that is a number is the size of each map.
+  if (argc > 1 && std::atoi(argv[1]) > 0) {
+    objectCount = uint32_t(std::atoi(argv[1]));
+    for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+    --argc;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

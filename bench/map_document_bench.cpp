@@ -1,10 +1,14 @@
 // Writing and reading a Vistrel document of a generated map of 100,000
 // objects (pages, images, gateways, media, internet services and links in
 // the proportions of a crawled site), plain and compressed. Each run prints
-// the time per save or read and the file's size.
+// the time per save or read, the time per map object and the file's size.
+//
+//   map_document_bench [objects, default 100000] [benchmark options]
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,15 +20,22 @@
 
 namespace {
 
-constexpr int kPages = 18000;
-constexpr int kImages = 22000;
-constexpr int kGateways = 1000;
-constexpr int kMedia = 1000;
-constexpr int kServices = 1000;
+// The map's size in objects, and its classes in these proportions of it.
+int objectCount = 100000;
+int Share(int perHundredThousand) {
+  return std::max(1, int(int64_t(objectCount) * perHundredThousand / 100000));
+}
+int Pages() { return Share(18000); }
+int Images() { return Share(22000); }
+int Gateways() { return Share(1000); }
+int MediaFiles() { return Share(1000); }
+int Services() { return Share(1000); }
 // Links: one first-discovery link to every object but the home page, and
-// the rest of the 100,000 as links of the other kinds between pages.
-constexpr int kOtherLinks =
-    100000 - (kPages + kImages + kGateways + kMedia + kServices) * 2 + 1;
+// the rest of the objects as links of the other kinds between pages.
+int OtherLinks() {
+  return std::max(0, objectCount -
+                         (Pages() + Images() + Gateways() + MediaFiles() + Services()) * 2 + 1);
+}
 
 struct GeneratedMap {
   std::unique_ptr<SERVER> server;
@@ -59,6 +70,8 @@ GeneratedMap& Map() {
     own->Parse("http://www.example.com/index.html", nullptr, nullptr);
     site.SetObjectUrl(std::move(own));
 
+    const int kPages = Pages(), kImages = Images(), kGateways = Gateways(),
+              kMedia = MediaFiles(), kServices = Services(), kOtherLinks = OtherLinks();
     std::vector<PAGE*> pages;
     for (int i = 0; i < kPages; ++i) {
       PAGE* parent = i ? pages[size_t(i - 1) / 8] : nullptr;
@@ -151,13 +164,23 @@ int Write(bool compressed) {
   return Map().site->WriteMap(PathOf(compressed).c_str(), compressed, nullptr, nullptr);
 }
 
+// The map's objects, and the time per object of one save or read.
+void Count(benchmark::State& state) {
+  const SITE& site = *Map().site;
+  const double objects = double(site.Pages.count + site.Images.count + site.Gateways.count +
+                                site.Media.count + site.Internet.count + site.Links.count);
+  state.counters["objects"] = objects;
+  state.counters["per_object"] = benchmark::Counter(
+      objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_WriteMap(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   Map();
   for (auto _ : state) {
     if (Write(compressed) != kMapOk) state.SkipWithError("the map could not be written");
   }
-  state.counters["objects"] = 100000;
+  Count(state);
   state.counters["file_bytes"] = FileSize(PathOf(compressed));
 }
 
@@ -171,6 +194,7 @@ void BM_ReadMap(benchmark::State& state) {
     if (result != kMapOk) state.SkipWithError("the map could not be read");
     benchmark::DoNotOptimize(site.Links.count);
   }
+  Count(state);
   state.counters["file_bytes"] = FileSize(PathOf(compressed));
 }
 
@@ -180,6 +204,12 @@ BENCHMARK(BM_ReadMap)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A first argument that is a number is the map's size.
+  if (argc > 1 && std::atoi(argv[1]) > 0) {
+    objectCount = std::atoi(argv[1]);
+    for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+    --argc;
+  }
   const Engine engine;  // its stop removes the documents written
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

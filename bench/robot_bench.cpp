@@ -8,9 +8,15 @@
 // a file. Each side runs in a fresh process of its own (this program, run
 // again), so that its CPU time and peak memory are its own. Printed: pages
 // per second, CPU time and peak memory of both, their ratios, and the
-// robot's memory per map object.
+// robot's memory per map object, and the cost of one page on each side
+// (wall and CPU microseconds per page read), so that runs at several sizes
+// show at once a cost that grows faster than the site.
 //
-//   robot_bench [fan-out per level, default 10,10,10,9]
+//   robot_bench [pages, default 10000]       three levels of ten pages, then
+//                                            as many leaves as make the size
+//   robot_bench [fan-out per level, as 4,4,3,3]
+//   robot_bench ... --spin=MICROSECONDS      the hand-over's look before it
+//                                            parks (0: parks at once)
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -81,11 +87,13 @@ void Print(const Figures& figures) {
 
 // ---- The two sides, each in a process of its own ------------------------
 
-int RunRobot(const std::string& homeUrl) {
+int RunRobot(const std::string& homeUrl, const std::string& spin) {
   BenchServices services;
   SetEngineServices(&services);
+  EngineTuning tuning;
+  if (!spin.empty()) tuning.handOverSpin = std::chrono::microseconds(std::atol(spin.c_str()));
   std::optional<Engine> engine;
-  engine.emplace();
+  engine.emplace(tuning);
   Figures figures;
   {
     WebMap map = NewWebMap(homeUrl);
@@ -172,16 +180,40 @@ bool RunSide(const std::vector<std::string>& args, Figures& figures) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && figures.count("seconds");
 }
 
+// A site of about `pages` pages: the home page, three levels of ten and
+// the leaves below them (at least one under each third-level page), so that
+// 10,000 pages are the fan-out 10,10,10,9 and 50,000 are 10,10,10,49.
+std::vector<int> FanOutOfSize(long pages) {
+  constexpr long kInner = 1 + 10 + 100 + 1000;
+  const long leaves = std::max(1L, (pages - kInner + 500) / 1000);
+  return {10, 10, 10, int(leaves)};
+}
+
+// A comma list is the fan-out per level; a single number, the site's size.
 std::vector<int> FanOut(int argc, char** argv) {
+  if (argc <= 1) return FanOutOfSize(10000);
+  const std::string text = argv[1];
+  if (text.find(',') == std::string::npos) return FanOutOfSize(std::atol(text.c_str()));
   std::vector<int> fanOut;
-  if (argc > 1) {
-    std::istringstream in(argv[1]);
-    for (std::string part; std::getline(in, part, ',');) fanOut.push_back(std::atoi(part.c_str()));
-  }
-  return fanOut.empty() ? std::vector<int>{10, 10, 10, 9} : fanOut;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) fanOut.push_back(std::atoi(part.c_str()));
+  return fanOut;
 }
 
 int Orchestrate(int argc, char** argv) {
+  // "--spin=N" may come anywhere; the other argument is the site's shape.
+  std::string spin;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--spin=", 0) == 0) {
+      spin = arg.substr(7);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  argc = int(rest.size());
+  argv = rest.data();
   const fs::path scratch = fs::path(ORVALE_BINARY_DIR) / "bench-robot";
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
@@ -218,7 +250,7 @@ int Orchestrate(int argc, char** argv) {
 
   Figures loop, robot;
   if (!RunSide({"--loop", requestFile, (scratch / "bodies").string()}, loop) ||
-      !RunSide({"--robot", site.HomeUrl()}, robot)) {
+      !RunSide({"--robot", site.HomeUrl(), spin}, robot)) {
     std::fprintf(stderr, "a side of the benchmark failed\n");
     return 1;
   }
@@ -247,6 +279,11 @@ int Orchestrate(int argc, char** argv) {
               loop["cpu_seconds"], robot["cpu_seconds"] / loop["cpu_seconds"]);
   std::printf("%-22s %12.0f %12.0f %8.2f\n", "peak memory (KiB)", robot["peak_kib"],
               loop["peak_kib"], robot["peak_kib"] / loop["peak_kib"]);
+  const double micro = 1e6 / pages;
+  std::printf("%-22s %12.1f %12.1f %8.2f\n", "wall us per page", robot["seconds"] * micro,
+              loop["seconds"] * micro, robot["seconds"] / loop["seconds"]);
+  std::printf("%-22s %12.1f %12.1f %8.2f\n", "CPU us per page", robot["cpu_seconds"] * micro,
+              loop["cpu_seconds"] * micro, robot["cpu_seconds"] / loop["cpu_seconds"]);
   std::printf("robot memory per map object: %.0f bytes of heap, %.0f bytes of peak RSS growth\n",
               robot["heap_bytes"] / robot["objects"],
               (robot["peak_kib"] - robot["rss_before_kib"]) * 1024 / robot["objects"]);
@@ -258,7 +295,7 @@ int Orchestrate(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--robot" && argc == 3) return RunRobot(argv[2]);
+  if (mode == "--robot" && argc == 4) return RunRobot(argv[2], argv[3]);
   if (mode == "--loop" && argc == 4) return RunLoop(argv[2], argv[3]);
   return Orchestrate(argc, argv);
 }

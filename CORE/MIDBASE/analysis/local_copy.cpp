@@ -168,6 +168,11 @@ bool MoveIntoTree(const std::string& from, const std::string& root, const std::s
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {
+  // A rename within one file system needs no handle on the folder.
+  if (Engine::Tuning().moveFault == MoveFault::kNone && !to.empty() && to.back() != '/') {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+  }
   const auto slash = to.rfind('/');
   const std::string folderPath =
       slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));

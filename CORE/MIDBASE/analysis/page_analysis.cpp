@@ -382,7 +382,7 @@ AnalyseResult PAGE::Analyse(bool queueChildren, bool skipRobots) {
     bDynamic = 0;
     TotalSize = PageSize;
     std::optional<HtmlSource> source;
-    if (IsRegularFile(LocalPath)) source = HtmlSource::Open(LocalPath);
+    if (LocalPath && *LocalPath) source = HtmlSource::Open(LocalPath);
     if (!source) {
       bInstance = 0;
       if (bLocal && ObjectURL) ObjectURL->status = kStatusLocalMissing;

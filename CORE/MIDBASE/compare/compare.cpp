@@ -158,7 +158,7 @@ void FollowSourceRoute(CompareWorkRecord& work, DocumentObject& o, const MapObje
   if (!o.ParentPage || !s.ParentPage || SameUrl(o.ParentPage, s.ParentPage)) return;
   auto* page = static_cast<PAGE*>(work.targetPages.Find(s.ParentPage->ObjectURL.get()));
   if (!page) return;
-  if (LINK* link = FirstLinkTo(work, *page, o)) o.SetMainRoute(link, false);
+  if (LINK* link = FirstLinkTo(work, *page, o)) o.SetMainRoute(link, false, &*work.children);
 }
 
 // The next target object to compare, or null when none is left.
@@ -232,7 +232,10 @@ MapResult SITE::Compare(SITE& source, const CompareOptions& options, ProgressCal
     IndexList(work.sourceObjects[cls], source, cls);
     total += ClassRecord(cls).countIn(*this);
   }
-  if (updateRoutes) IndexList(work.targetPages, *this, ObjectClass::kPage);
+  if (updateRoutes) {
+    IndexList(work.targetPages, *this, ObjectClass::kPage);
+    work.children.emplace(*this);
+  }
 
   const auto clearWorkFields = [](MapObject& object) {
     object.bMatched = 0;

@@ -3,10 +3,12 @@
 // CompareWork field while the operation runs, null otherwise.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "model/map_objects.h"
+#include "model/page_tree.h"
 
 // Objects of one class by URL identity (scheme id and canonical text), the
 // first in list order winning, so that a look-up gives what a scan of the
@@ -56,4 +58,7 @@ struct CompareWorkRecord {
   // object being compared, which is never asked for again, so what is kept
   // stays what a scan of the lists would find.
   std::unordered_map<const PAGE*, std::unordered_map<const MapObject*, LINK*>> routesFrom;
+  // With update routes: the target's objects by parent page, so that a
+  // moved page re-levels its own subtree only.
+  std::optional<PageChildren> children;
 };

@@ -10,195 +10,23 @@ namespace {
 constexpr int kRingSize = 4096;   // N
 constexpr int kLookAhead = 18;    // F
 constexpr int kThreshold = 2;     // longest match still coded as literals
-constexpr int kNone = kRingSize;  // no tree node
 constexpr int kRingMask = kRingSize - 1;
 
-uint64_t LoadLe64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  v = __builtin_bswap64(v);
-#endif
-  return v;
-}
-
-// The number of leading bytes in which two keys of F bytes agree, counting
-// their first byte (equal within a tree) as agreeing: 1 to F. Compares eight
-// bytes at a time.
-int MatchLength(const uint8_t* a, const uint8_t* b) {
-  for (int i = 1; i + 8 < kLookAhead; i += 8) {
-    const uint64_t diff = LoadLe64(a + i) ^ LoadLe64(b + i);
-    if (diff) return i + __builtin_ctzll(diff) / 8;
-  }
-  return a[kLookAhead - 1] == b[kLookAhead - 1] ? kLookAhead : kLookAhead - 1;
-}
-
-// Ring, binary search trees and match state of one coding. The trees index
-// ring positions 0 to N - 1; rson_[N + 1 + c] is the root of the tree of
-// strings that begin with byte c. Sizes and orders follow the classic coder
-// exactly, so that its output is reproduced byte for byte.
-class LzssCoder {
+// The ring and its position of one decoding: spaces before the first
+// write position, zeros after it, as in a fresh run of the classic coder.
+class LzssDecoder {
  public:
-  LzssCoder() {
-    // As in a fresh run of the classic coder: spaces before the first
-    // write position, zeros (its static storage) after it.
-    std::fill(ring_.begin(), ring_.begin() + kRingSize - kLookAhead, uint8_t(' '));
-    std::fill(rson_.begin() + kRingSize + 1, rson_.end(), int16_t(kNone));
-    std::fill(dad_.begin(), dad_.begin() + kRingSize, int16_t(kNone));
-  }
+  LzssDecoder() { std::fill(ring_.begin(), ring_.begin() + kRingSize - kLookAhead, uint8_t(' ')); }
 
-  template <class Source, class Sink>
-  void Encode(Source& in, Sink& out);
   template <class Source, class Sink>
   void Decode(Source& in, Sink& out);
 
  private:
-  void InsertNode(int r);
-  void DeleteNode(int p);
-
-  // Positions 0 to F - 2 are mirrored after the ring so that a key of F bytes
-  // is read without wrapping.
-  std::array<uint8_t, kRingSize + kLookAhead - 1> ring_{};
-  // Node links fit 16 bits (at most N + 256); the small arrays stay in cache.
-  std::array<int16_t, kRingSize + 1> lson_{};
-  std::array<int16_t, kRingSize + 257> rson_{};
-  std::array<int16_t, kRingSize + 1> dad_{};
-  int matchPosition_ = 0;
-  int matchLength_ = 0;
+  std::array<uint8_t, kRingSize> ring_{};
 };
 
-// Inserts the string of F bytes at ring position r into its tree and leaves
-// the longest match found on the way in matchPosition_/matchLength_. Only a
-// strictly longer match replaces the one recorded; a full match replaces the
-// older node by r.
-void LzssCoder::InsertNode(int r) {
-  int cmp = 1;
-  const uint8_t* key = &ring_[r];
-  int p = kRingSize + 1 + key[0];
-  rson_[r] = lson_[r] = kNone;
-  matchLength_ = 0;
-  for (;;) {
-    if (cmp >= 0) {
-      if (rson_[p] == kNone) {
-        rson_[p] = r;
-        dad_[r] = p;
-        return;
-      }
-      p = rson_[p];
-    } else {
-      if (lson_[p] == kNone) {
-        lson_[p] = r;
-        dad_[r] = p;
-        return;
-      }
-      p = lson_[p];
-    }
-    const int i = MatchLength(key, &ring_[p]);
-    cmp = i < kLookAhead ? int(key[i]) - int(ring_[p + i]) : 0;
-    if (i > matchLength_) {
-      matchPosition_ = p;
-      matchLength_ = i;
-      if (matchLength_ >= kLookAhead) break;
-    }
-  }
-  dad_[r] = dad_[p];
-  lson_[r] = lson_[p];
-  rson_[r] = rson_[p];
-  dad_[lson_[p]] = r;
-  dad_[rson_[p]] = r;
-  if (rson_[dad_[p]] == p) {
-    rson_[dad_[p]] = r;
-  } else {
-    lson_[dad_[p]] = r;
-  }
-  dad_[p] = kNone;
-}
-
-// Removes ring position p from its tree (nothing when it is not in one).
-void LzssCoder::DeleteNode(int p) {
-  if (dad_[p] == kNone) return;
-  int q;
-  if (rson_[p] == kNone) {
-    q = lson_[p];
-  } else if (lson_[p] == kNone) {
-    q = rson_[p];
-  } else {
-    q = lson_[p];
-    if (rson_[q] != kNone) {
-      do {
-        q = rson_[q];
-      } while (rson_[q] != kNone);
-      rson_[dad_[q]] = lson_[q];
-      dad_[lson_[q]] = dad_[q];
-      lson_[q] = lson_[p];
-      dad_[lson_[p]] = q;
-    }
-    rson_[q] = rson_[p];
-    dad_[rson_[p]] = q;
-  }
-  dad_[q] = dad_[p];
-  if (rson_[dad_[p]] == p) {
-    rson_[dad_[p]] = q;
-  } else {
-    lson_[dad_[p]] = q;
-  }
-  dad_[p] = kNone;
-}
-
 template <class Source, class Sink>
-void LzssCoder::Encode(Source& in, Sink& out) {
-  // One group: the flag byte and up to eight items of at most two bytes.
-  uint8_t group[17] = {0};
-  int groupLength = 1;
-  uint8_t mask = 1;
-  int s = 0;
-  int r = kRingSize - kLookAhead;
-  int len = 0;
-  int c = 0;
-  for (; len < kLookAhead && (c = in.Get()) >= 0; ++len) ring_[r + len] = uint8_t(c);
-  if (len == 0) return;
-  for (int i = 1; i <= kLookAhead; ++i) InsertNode(r - i);
-  InsertNode(r);
-  do {
-    if (matchLength_ > len) matchLength_ = len;
-    if (matchLength_ <= kThreshold) {
-      matchLength_ = 1;
-      group[0] |= mask;
-      group[groupLength++] = ring_[r];
-    } else {
-      group[groupLength++] = uint8_t(matchPosition_);
-      group[groupLength++] =
-          uint8_t(((matchPosition_ >> 4) & 0xF0) | (matchLength_ - (kThreshold + 1)));
-    }
-    mask = uint8_t(mask << 1);
-    if (mask == 0) {
-      out.Put(group, groupLength);
-      group[0] = 0;
-      groupLength = 1;
-      mask = 1;
-    }
-    const int covered = matchLength_;
-    int i = 0;
-    for (; i < covered && (c = in.Get()) >= 0; ++i) {
-      DeleteNode(s);
-      ring_[s] = uint8_t(c);
-      if (s < kLookAhead - 1) ring_[s + kRingSize] = uint8_t(c);
-      s = (s + 1) & kRingMask;
-      r = (r + 1) & kRingMask;
-      InsertNode(r);
-    }
-    for (; i < covered; ++i) {  // input exhausted: the look-ahead shrinks
-      DeleteNode(s);
-      s = (s + 1) & kRingMask;
-      r = (r + 1) & kRingMask;
-      if (--len) InsertNode(r);
-    }
-  } while (len > 0);
-  if (groupLength > 1) out.Put(group, groupLength);
-}
-
-template <class Source, class Sink>
-void LzssCoder::Decode(Source& in, Sink& out) {
+void LzssDecoder::Decode(Source& in, Sink& out) {
   int r = kRingSize - kLookAhead;
   unsigned flags = 0;
   for (;;) {
@@ -212,7 +40,7 @@ void LzssCoder::Decode(Source& in, Sink& out) {
       const int c = in.Get();
       if (c < 0) break;
       out.Put(uint8_t(c));
-      ring_[r] = uint8_t(c);
+      ring_[size_t(r)] = uint8_t(c);
       r = (r + 1) & kRingMask;
     } else {
       const int low = in.Get();
@@ -222,13 +50,149 @@ void LzssCoder::Decode(Source& in, Sink& out) {
       const int position = low | ((high & 0xF0) << 4);
       const int length = (high & 0x0F) + kThreshold + 1;
       for (int k = 0; k < length; ++k) {
-        const uint8_t c = ring_[(position + k) & kRingMask];
+        const uint8_t c = ring_[size_t((position + k) & kRingMask)];
         out.Put(c);
-        ring_[r] = c;
+        ring_[size_t(r)] = c;
         r = (r + 1) & kRingMask;
       }
     }
   }
+}
+
+// The encoder: at each position the longest match (the nearest of equally
+// long ones), as the classic coder takes it, found through hash chains of
+// the three bytes at each position over the last 4,095 bytes instead of its
+// binary trees. The walk of a chain ends at a full match or after 1,024
+// candidates, which on a map's body loses next to nothing and bounds the
+// work on bytes of very few values. Its output is a stream the classic
+// decoder reads back; being deterministic, equal input gives equal output.
+//
+// The bytes are coded as they stand after a prefix of the 18 spaces that
+// the classic coder's ring holds just before its first write position, so
+// that a body beginning with spaces matches there as the classic coder
+// does; nothing before that prefix is ever referred to.
+class LzssEncoder {
+ public:
+  static std::vector<uint8_t> Encode(const uint8_t* data, size_t size);
+
+ private:
+  static constexpr int kPrefix = kLookAhead;          // the spaces before the data
+  static constexpr int kMaxDistance = kRingSize - 1;  // 4095 bytes back at most
+  static constexpr int kMinMatch = kThreshold + 1;    // 3
+  static constexpr int kHashBits = 15;
+  static constexpr int kChainLimit = 1024;  // candidates looked at per position
+  static constexpr int32_t kNoPosition = -1;
+
+  LzssEncoder(const uint8_t* data, size_t size);
+
+  static uint32_t HashAt(const uint8_t* p) {
+    const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    return (v * 2654435761u) >> (32 - kHashBits);
+  }
+  // Enters position `at` (of the prefixed bytes) into its chain.
+  void Insert(int32_t at) {
+    if (at + kMinMatch > end_) return;
+    uint32_t& head = head_[HashAt(&bytes_[size_t(at)])];
+    prev_[size_t(at) & kRingMask] = int32_t(head);
+    head = uint32_t(at);
+  }
+  // The longest match for position `at`, its length (0 when shorter than 3)
+  // and distance.
+  int Longest(int32_t at, int* distance) const;
+  void Put(int32_t at, int length, int distance);
+  void Flush();
+
+  std::vector<uint8_t> bytes_;  // the prefix, the data, and room for wide reads
+  int32_t end_;                 // end of the data in bytes_
+  std::vector<uint32_t> head_;
+  std::array<int32_t, kRingSize> prev_{};
+  std::vector<uint8_t> out_;
+  uint8_t group_[17] = {0};
+  int groupLength_ = 1;
+  uint8_t mask_ = 1;
+};
+
+LzssEncoder::LzssEncoder(const uint8_t* data, size_t size)
+    : end_(int32_t(kPrefix + size)), head_(size_t(1) << kHashBits, uint32_t(kNoPosition)) {
+  bytes_.reserve(kPrefix + size + 8);
+  bytes_.assign(kPrefix, uint8_t(' '));
+  bytes_.insert(bytes_.end(), data, data + size);
+  bytes_.resize(bytes_.size() + 8, 0);
+  out_.reserve(size / 2 + 17);
+  prev_.fill(kNoPosition);
+}
+
+int LzssEncoder::Longest(int32_t at, int* distance) const {
+  const int limit = std::min<int32_t>(kLookAhead, end_ - at);
+  if (limit < kMinMatch) return 0;
+  const uint8_t* key = &bytes_[size_t(at)];
+  int best = kMinMatch - 1;
+  int chain = kChainLimit;
+  for (int32_t candidate = int32_t(head_[HashAt(key)]);
+       candidate != kNoPosition && at - candidate <= kMaxDistance && chain-- > 0;
+       candidate = prev_[size_t(candidate) & kRingMask]) {
+    const uint8_t* other = &bytes_[size_t(candidate)];
+    // The byte just past the best length decides cheaply.
+    if (other[best] != key[best] || other[0] != key[0]) continue;
+    int length = 0;
+    while (length < limit) {
+      uint64_t a, b;
+      std::memcpy(&a, key + length, 8);
+      std::memcpy(&b, other + length, 8);
+      if (a != b) {
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        length += __builtin_clzll(a ^ b) / 8;
+#else
+        length += __builtin_ctzll(a ^ b) / 8;
+#endif
+        break;
+      }
+      length += 8;
+    }
+    length = std::min(length, limit);
+    if (length > best) {
+      best = length;
+      *distance = at - candidate;
+      if (best >= limit) break;  // a full match ends the walk
+    }
+  }
+  return best >= kMinMatch ? best : 0;
+}
+
+void LzssEncoder::Put(int32_t at, int length, int distance) {
+  if (length == 0) {
+    group_[0] |= mask_;
+    group_[groupLength_++] = bytes_[size_t(at)];
+  } else {
+    // The ring position of the match's first byte, as the decoder's ring
+    // holds it: the data's first byte is written at N - F.
+    const int position = (kRingSize - kLookAhead + (at - kPrefix) - distance) & kRingMask;
+    group_[groupLength_++] = uint8_t(position);
+    group_[groupLength_++] = uint8_t(((position >> 4) & 0xF0) | (length - kMinMatch));
+  }
+  mask_ = uint8_t(mask_ << 1);
+  if (mask_ == 0) Flush();
+}
+
+void LzssEncoder::Flush() {
+  if (groupLength_ > 1) out_.insert(out_.end(), group_, group_ + groupLength_);
+  group_[0] = 0;
+  groupLength_ = 1;
+  mask_ = 1;
+}
+
+std::vector<uint8_t> LzssEncoder::Encode(const uint8_t* data, size_t size) {
+  LzssEncoder coder(data, size);
+  for (int32_t at = 0; at < kPrefix; ++at) coder.Insert(at);
+  for (int32_t at = kPrefix; at < coder.end_;) {
+    int distance = 0;
+    const int length = coder.Longest(at, &distance);
+    coder.Put(at, length, distance);
+    const int32_t next = at + std::max(length, 1);
+    for (; at < next; ++at) coder.Insert(at);
+  }
+  coder.Flush();
+  return std::move(coder.out_);
 }
 
 struct FileSource {
@@ -257,24 +221,25 @@ struct MemorySink {
 }  // namespace
 
 int Lzss(std::FILE* out, std::FILE* in, const char* mode) {
-  FileSource source{in};
-  FileSink sink{out};
-  const auto coder = std::make_unique<LzssCoder>();
   if (mode && (mode[0] == 'E' || mode[0] == 'e')) {
-    coder->Encode(source, sink);
+    std::vector<uint8_t> plain;
+    uint8_t block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
+      plain.insert(plain.end(), block, block + got);
+    }
+    const std::vector<uint8_t> coded = LzssEncode(plain.data(), plain.size());
+    if (!coded.empty()) std::fwrite(coded.data(), 1, coded.size(), out);
   } else {
-    coder->Decode(source, sink);
+    FileSource source{in};
+    FileSink sink{out};
+    std::make_unique<LzssDecoder>()->Decode(source, sink);
   }
   return std::ferror(in) || std::ferror(out) ? -1 : 0;
 }
 
 std::vector<uint8_t> LzssEncode(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> coded;
-  coded.reserve(size / 2 + 17);
-  MemorySource source{data, data + size};
-  MemorySink sink{coded};
-  std::make_unique<LzssCoder>()->Encode(source, sink);
-  return coded;
+  if (size == 0) return {};
+  return LzssEncoder::Encode(data, size);
 }
 
 std::vector<uint8_t> LzssDecode(const uint8_t* data, size_t size) {
@@ -282,6 +247,6 @@ std::vector<uint8_t> LzssDecode(const uint8_t* data, size_t size) {
   plain.reserve(size * 2);
   MemorySource source{data, data + size};
   MemorySink sink{plain};
-  std::make_unique<LzssCoder>()->Decode(source, sink);
+  std::make_unique<LzssDecoder>()->Decode(source, sink);
   return plain;
 }

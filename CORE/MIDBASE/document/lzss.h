@@ -1,10 +1,15 @@
 #pragma once
-// The LZSS coder of compressed record-file bodies: the classic 1989
-// public-domain coder with its parameters unchanged (a 4096-byte ring
-// pre-filled with spaces, 18-byte look-ahead, matches of 3 to 18 bytes, flag
-// bytes over groups of eight items, least significant bit first, bit set =
-// literal byte, bit clear = two-byte match item of a 12-bit ring position and
-// a 4-bit length - 3).
+// The LZSS coder of compressed record-file bodies, in the format of the
+// classic 1989 public-domain coder: a 4096-byte ring pre-filled with spaces
+// (the first byte written at 4078), matches of 3 to 18 bytes, flag bytes
+// over groups of eight items, least significant bit first, bit set =
+// literal byte, bit clear = two-byte match item of a 12-bit ring position
+// and a 4-bit length - 3.
+//
+// The decoder is the classic one. The encoder finds its matches through
+// hash chains instead of the classic binary trees: its bytes differ from the
+// classic coder's, but the classic decoder reads them back to the same
+// body, and they are about as short.
 //
 // Every call starts from a fresh coder state, so equal input always gives
 // equal output, and calls may run on several threads at once.

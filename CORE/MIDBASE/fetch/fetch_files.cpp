@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -116,6 +117,21 @@ std::optional<TempFile> CreateTempFile() {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return TempFile(number, std::move(path), fd);
     if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<int32_t> TakeTempNumber() {
+  std::string folder;
+  GetCacheFolder(folder);
+  if (folder.empty() || ::access(folder.c_str(), W_OK | X_OK) != 0) return std::nullopt;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    const int32_t number = NextTempNumber();
+    struct stat st {};
+    if (::lstat(JoinName(folder, number).c_str(), &st) != 0) {
+      if (errno == ENOENT) return number;
+      return std::nullopt;
+    }
   }
   return std::nullopt;
 }

@@ -47,6 +47,10 @@ class TempFile {
 
 // Makes the next temp file from the counter; none when it cannot be made.
 std::optional<TempFile> CreateTempFile();
+// Takes the number that CreateTempFile would take now (names that exist are
+// skipped alike) without making the file: a request whose body is never
+// kept (a HEAD). None when the cache folder could not take the file.
+std::optional<int32_t> TakeTempNumber();
 
 // The counter of temp-file numbers (they stay 0 or more).
 void SeedTempCounter(int32_t first);

@@ -151,11 +151,13 @@ void ParseHead(HeaderInfo& record) {
   record.allow = FieldText(raw, lines, "Allow:");
   record.mimeVersion = FieldText(raw, lines, "MIME-version:");
   record.contentType = FieldText(raw, lines, "Content-Type:");
+  // Each field remembers its last conversion on the thread that captures.
+  thread_local LocalTimeMemo dateMemo, lastModifiedMemo;
   CHttpDate parser;
   const auto date = FieldValue(raw, lines, "date:");
-  record.date = date ? parser.Parse(*date) : 0;
+  record.date = date ? parser.Parse(*date, &dateMemo) : 0;
   const auto lastModified = FieldValue(raw, lines, "Last-modified:");
-  record.lastModified = lastModified ? parser.Parse(*lastModified) : 0;
+  record.lastModified = lastModified ? parser.Parse(*lastModified, &lastModifiedMemo) : 0;
   const auto length = FieldValue(raw, lines, "Content-length:");
   record.contentLength = length ? DecimalValue(*length) : -1;
   if (location) record.location = Cut(*location, kLocationLength);

@@ -1,5 +1,6 @@
 #include "fetch/http_date.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <ctime>
 #include <limits>
@@ -79,7 +80,7 @@ int32_t FourDigitYearAt(std::string_view text, Pos at) {
 
 }  // namespace
 
-uint32_t CHttpDate::Parse(std::string_view text) {
+uint32_t CHttpDate::Parse(std::string_view text, LocalTimeMemo* memo) {
   const Pos colon1 = FindNth(text, ':', 1);
   const Pos colon2 = FindNth(text, ':', 2);
   const Pos slash1 = FindNth(text, '/', 1);
@@ -144,12 +145,23 @@ uint32_t CHttpDate::Parse(std::string_view text) {
   broken.tm_wday = dayOfWeek;
   broken.tm_yday = dayOfYear;
   broken.tm_isdst = daylightSaving;
-  const std::time_t value = std::mktime(&broken);
+  const std::time_t value = memo ? memo->Convert(broken) : std::mktime(&broken);
   // The stored form is unsigned 32-bit with all ones meaning "unknown".
   if (value > 0 && value < std::time_t{std::numeric_limits<uint32_t>::max()}) {
     result = static_cast<uint32_t>(value);
   }
   return result;
+}
+
+std::time_t LocalTimeMemo::Convert(const std::tm& broken) {
+  const int key[7] = {broken.tm_sec, broken.tm_min,  broken.tm_hour, broken.tm_mday,
+                      broken.tm_mon, broken.tm_year, broken.tm_isdst};
+  if (known_ && std::equal(key, key + 7, key_)) return value_;
+  std::tm copy = broken;
+  value_ = std::mktime(&copy);
+  std::copy(key, key + 7, key_);
+  known_ = true;
+  return value_;
 }
 
 int32_t CHttpDate::Validate() const {

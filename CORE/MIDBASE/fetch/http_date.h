@@ -9,7 +9,23 @@
 // 00-69 are 20xx. Dates before 1990 are not accepted. The zone text is not
 // read: the broken-down time is converted as local time (standard time).
 #include <cstdint>
+#include <ctime>
 #include <string_view>
+
+// The last conversion of a broken-down local time to a calendar time,
+// remembered: a field whose value repeats (the date of one second, a file's
+// modification time) is converted once. The C library's conversion looks
+// at the zone file every time; a zone change during a run is seen from the
+// next time that differs.
+class LocalTimeMemo {
+ public:
+  std::time_t Convert(const std::tm& broken);
+
+ private:
+  bool known_ = false;
+  int key_[7] = {};
+  std::time_t value_ = 0;
+};
 
 class CHttpDate {
  public:
@@ -29,7 +45,8 @@ class CHttpDate {
   // The calendar time of `text`, or 0 when it gives no valid date (or one
   // that the 32-bit form cannot hold). A part the text does not give keeps
   // its value from the previous parse with this object.
-  uint32_t Parse(std::string_view text);
+  // With `memo`, the conversion is the memo's.
+  uint32_t Parse(std::string_view text, LocalTimeMemo* memo = nullptr);
   int32_t Validate() const;
 
   // The broken-down time of the last parse, as the C library names it.

@@ -102,15 +102,22 @@ class FetchOrder final : public WorkerJob {
 };
 
 // The worker's part of a fetch. False ends the worker thread (the temp file
-// could not be made).
+// could not be made). A HEAD keeps no body: it takes its temp number as a
+// GET would, and fails alike when the file could not be made, but makes no
+// file.
 bool FetchOrder::Run() {
   std::optional<TempFile> file;
+  std::optional<int32_t> number;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (givenUp_) return true;
-    file = CreateTempFile();
+    if (headOnly_) {
+      number = TakeTempNumber();
+    } else if ((file = CreateTempFile())) {
+      number = file->Number();
+    }
   }
-  if (!file) {
+  if (!number) {
     header_.status = kStatusNoTempFile;
     return false;
   }
@@ -130,12 +137,12 @@ bool FetchOrder::Run() {
   setup.body = [&](std::string_view block) {
     bodyBytes_ += block.size();
     overCap_ = bodyBytes_ > bodyCap_;
-    return !overCap_ && WriteBody(*file, block);
+    return !overCap_ && (!file || WriteBody(*file, block));
   };
   setup.aborted = [this] { return GivenUp(); };
 
   const HttpLoadResult load = HttpLoad(url_, setup);
-  file->Close();
+  if (file) file->Close();
   // The address whose answer gave the captured head, when a redirect led
   // there; a redirect that was refused or led nowhere has no answer of its
   // own.
@@ -144,12 +151,12 @@ bool FetchOrder::Run() {
   // A head that was never parsed whole: the status as libcurl read it.
   if (!header_.headComplete && load.responseCode != 0) header_.status = load.responseCode;
   const bool failed = !load.loaded || header_.status >= 400;
-  if (failed || headOnly_) RemoveFile(file->Path());
+  if (failed && file) RemoveFile(file->Path());
   if (failed) {
     result_ = kFetchFailed;
   } else {
     if (header_.status == kStatusNoAnswer) header_.status = kStatusHttpOk;
-    result_ = headOnly_ ? kFetchLoaded : static_cast<FetchResult>(file->Number());
+    result_ = headOnly_ ? kFetchLoaded : static_cast<FetchResult>(*number);
   }
   return true;
 }
@@ -168,7 +175,8 @@ int FetchStartup() {
   SeedTempCounter(std::uniform_int_distribution<int32_t>(0, 32767)(generator));
   EngineState& layer = TheEngine();
   layer.library = std::make_unique<HttpLibraryUse>();
-  layer.pool = std::make_unique<CWorkerPool>(1, Engine::Tuning().fetchGiveUpSlices);
+  layer.pool = std::make_unique<CWorkerPool>(1, Engine::Tuning().fetchGiveUpSlices,
+                                             Engine::Tuning().handOverSpin);
   return 0;
 }
 

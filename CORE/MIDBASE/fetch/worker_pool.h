@@ -4,9 +4,12 @@
 //
 // The pool has slots of one thread each (the system uses one slot; slot
 // numbers start at 1). A slot's thread is made by its first job, then parks
-// between jobs and is woken for the next one. Hand-over goes through a mutex
-// and a condition variable, so a job submitted while the thread is still
-// parking is neither refused nor loses its wake-up.
+// between jobs and is woken for the next one. Hand-over goes through one
+// state word that each side, after a short bounded look, parks on (a Linux
+// futex); the side that changes it wakes the other only when that one is
+// parked, so a round trip costs at most one wake-up each way, and a job
+// submitted while the thread is still parking is neither refused nor loses
+// its wake-up.
 //
 // A job that the caller gives up is never stopped by force: `Kill` lets go
 // of the slot's thread, which ends on its own once its job returns, and the
@@ -32,9 +35,20 @@ class CWorkerPool {
   static constexpr int kWaitTimeout = 258;
   // Time-out polls after which WatchdogTick gives a job up.
   static constexpr int kWatchdogTicks = 480;
+  // How long each side looks at the hand-over before it parks: about one
+  // request to a server as fast as loopback for the caller, one page's
+  // analysis for the thread. Within it the other side answers more often
+  // than not against such a server, and a wake-up through the kernel (tens
+  // of microseconds on a virtual machine) costs more than the look; against
+  // a real network, where most waits last longer than a look, each side
+  // parks at once. The thread looks only right after a job, the caller only while
+  // a job runs.
+  static constexpr std::chrono::microseconds kHandOverSpin{250};
 
-  // `giveUpTicks` time-out polls give a job up (WatchdogTick).
-  explicit CWorkerPool(int slotCount = 1, int giveUpTicks = kWatchdogTicks);
+  // `giveUpTicks` time-out polls give a job up (WatchdogTick); `spin` is the
+  // look before parking (0: park at once).
+  explicit CWorkerPool(int slotCount = 1, int giveUpTicks = kWatchdogTicks,
+                       std::chrono::microseconds spin = kHandOverSpin);
   virtual ~CWorkerPool();
   CWorkerPool(const CWorkerPool&) = delete;
   CWorkerPool& operator=(const CWorkerPool&) = delete;
@@ -74,4 +88,5 @@ class CWorkerPool {
 
   std::vector<Slot> slots_;
   int giveUpTicks_;
+  std::chrono::microseconds spin_;
 };

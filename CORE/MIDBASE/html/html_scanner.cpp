@@ -92,7 +92,7 @@ HtmlSource& HtmlSource::operator=(HtmlSource&&) noexcept = default;
 
 std::optional<HtmlSource> HtmlSource::Open(const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return std::nullopt;
+  if (!ReadRegularFile(path, bytes)) return std::nullopt;
   return HtmlSource(std::move(bytes));
 }
 

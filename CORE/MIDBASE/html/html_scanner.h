@@ -115,7 +115,8 @@ class HtmlSource {
   HtmlSource(const HtmlSource&) = delete;
   HtmlSource& operator=(const HtmlSource&) = delete;
 
-  // The file's contents, read in binary; none when it cannot be opened or read.
+  // The file's contents, read in binary; none when it is not a regular file
+  // or cannot be opened or read.
   static std::optional<HtmlSource> Open(const std::string& path);
 
   size_t Position() const { return pos_; }

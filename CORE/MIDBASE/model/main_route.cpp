@@ -1,7 +1,9 @@
 // Changing the main route of an object: the link through which it hangs in
 // the tree of the map.
+#include <algorithm>
 #include <vector>
 
+#include "model/page_tree.h"
 #include "model/site.h"
 
 namespace {
@@ -69,9 +71,71 @@ void RelevelBelow(SITE& site, PAGE& top) {
   for (PAGE* page : marked) page->treeMark = kUnknown;
 }
 
+// RelevelBelow through the index: the same levels, from a walk of the
+// subtree of `top` alone. Every object has one parent page, so below `top`
+// each page is met once; `top` itself, met again on a damaged map's cycle
+// through it, is not walked twice.
+void RelevelBelow(const PageChildren& children, PAGE& top) {
+  std::vector<PAGE*> pending{&top};
+  while (!pending.empty()) {
+    PAGE* page = pending.back();
+    pending.pop_back();
+    const PageChildren::Below* below = children.Of(page);
+    if (!below) continue;
+    const int32_t level = LevelBelow(page->Level);
+    for (PAGE* child : below->pages) {
+      if (child == &top) continue;
+      child->Level = level;
+      pending.push_back(child);
+    }
+    for (MapObject* other : below->others) other->Level = level;
+  }
+}
+
 }  // namespace
 
-RouteResult MapObject::SetMainRoute(LINK* link, bool testOnly) {
+PageChildren::PageChildren(const SITE& site) {
+  for (PAGE* page : site.Pages) Add(*page, page->ParentPage);
+  for (IMAGE* image : site.Images) Add(*image, image->ParentPage);
+  for (GATEWAY* gateway : site.Gateways) Add(*gateway, gateway->ParentPage);
+  for (MEDIA* media : site.Media) Add(*media, media->ParentPage);
+  for (INTERNET* service : site.Internet) Add(*service, service->ParentPage);
+  for (LINK* link : site.Links) Add(*link, link->ParentPage);
+}
+
+void PageChildren::Add(MapObject& object, const PAGE* parent) {
+  if (!parent) return;
+  Below& below = below_[parent];
+  if (auto* page = As<PAGE>(&object)) {
+    below.pages.push_back(page);
+  } else {
+    below.others.push_back(&object);
+  }
+}
+
+void PageChildren::Move(MapObject& object, const PAGE* from, const PAGE* to) {
+  if (from) {
+    if (auto found = below_.find(from); found != below_.end()) {
+      auto takeOut = [](auto& list, const MapObject* gone) {
+        const auto at = std::find(list.begin(), list.end(), gone);
+        if (at != list.end()) list.erase(at);
+      };
+      if (As<PAGE>(&object)) {
+        takeOut(found->second.pages, &object);
+      } else {
+        takeOut(found->second.others, &object);
+      }
+    }
+  }
+  Add(object, to);
+}
+
+const PageChildren::Below* PageChildren::Of(const PAGE* page) const {
+  const auto found = below_.find(page);
+  return found == below_.end() ? nullptr : &found->second;
+}
+
+RouteResult MapObject::SetMainRoute(LINK* link, bool testOnly, PageChildren* children) {
   DocumentObject* target = AsDocument(this);
   PAGE* page = link ? link->ParentPage : nullptr;
   if (!target || !page || !page->site || link->Referenced != target) return kRouteRefused;
@@ -88,6 +152,7 @@ RouteResult MapObject::SetMainRoute(LINK* link, bool testOnly) {
 
   ParentPage = page;
   Level = LevelBelow(page->Level);
+  if (children) children->Move(*this, oldParent, page);
 
   TakeOutOfPageLists(*page, link);
   lst_Append(&page->Links[kLinksFirstDiscovery], link);
@@ -107,7 +172,13 @@ RouteResult MapObject::SetMainRoute(LINK* link, bool testOnly) {
     former->SetKind(kind);
   }
 
-  if (auto* moved = As<PAGE>(this)) RelevelBelow(site, *moved);
+  if (auto* moved = As<PAGE>(this)) {
+    if (children) {
+      RelevelBelow(*children, *moved);
+    } else {
+      RelevelBelow(site, *moved);
+    }
+  }
   site.bModified = 1;
   return kRouteSet;
 }

@@ -26,6 +26,7 @@
 #include "url/url_table.h"
 
 struct SITE;
+class PageChildren;
 struct PAGE;
 struct LINK;
 struct CSearchCriterion;
@@ -168,8 +169,10 @@ struct MapObject {
   // moves, when it stands in one of that page's lists, to its list of the
   // kind the new levels give it; the levels below this object follow.
   // Refused when this is no target of the link or a page would become its
-  // own ancestor; with `testOnly` nothing changes.
-  RouteResult SetMainRoute(LINK* link, bool testOnly);
+  // own ancestor; with `testOnly` nothing changes. With `children` (an
+  // index of the map, kept up to date by the change), only the moved page's
+  // own subtree is walked to re-level it, else the whole map.
+  RouteResult SetMainRoute(LINK* link, bool testOnly, PageChildren* children = nullptr);
 
   // Whether one of the criterion's fields that apply to this object's class
   // holds (search/search_fields.cpp).

@@ -53,3 +53,27 @@ class PageTree {
   V onCycle_;
   std::unordered_map<const PAGE*, V> values_;
 };
+
+// The objects of a map by the page they hang below (their ParentPage), for
+// work that changes many main routes (an update that follows another map's
+// routes): a moved page's subtree is found without a walk of the whole
+// map. It holds what the map's lists held when it was made; a route change
+// given the index keeps it up to date.
+class PageChildren {
+ public:
+  explicit PageChildren(const SITE& site);
+
+  // `object` now hangs below `to` instead of `from`.
+  void Move(MapObject& object, const PAGE* from, const PAGE* to);
+  // The objects below `page`: its pages first, then every other object.
+  struct Below {
+    std::vector<PAGE*> pages;
+    std::vector<MapObject*> others;
+  };
+  const Below* Of(const PAGE* page) const;
+
+ private:
+  void Add(MapObject& object, const PAGE* parent);
+
+  std::unordered_map<const PAGE*, Below> below_;
+};

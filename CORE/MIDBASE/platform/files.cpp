@@ -35,6 +35,32 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
   return got == 0;
 }
 
+bool ReadRegularFile(const std::string& path, std::string& content) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // Read straight into the text, sized by the file, with room to find its
+  // end (or bytes added since the look at its size).
+  const std::size_t start = content.size();
+  std::size_t filled = start;
+  content.resize(start + static_cast<std::size_t>(st.st_size) + 1);
+  ssize_t got = 0;
+  for (;;) {
+    if (filled == content.size()) content.resize(content.size() * 2 + 4096);
+    got = ::read(fd, &content[filled], content.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  content.resize(got == 0 ? filled : start);
+  return got == 0;
+}
+
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t written = ::write(fd, data.data(), data.size());

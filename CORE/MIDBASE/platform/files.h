@@ -17,6 +17,9 @@ bool MakeFolders(const std::string& path, mode_t mode, mode_t parentMode);
 // Appends the whole file at `path` to `content`. False when the file cannot
 // be opened or a read fails (a folder, an I/O error).
 bool ReadWholeFile(const std::string& path, std::string& content);
+// The same for a regular file only, opened once: anything else (a folder, a
+// pipe, a device) is refused without being read or waited on.
+bool ReadRegularFile(const std::string& path, std::string& content);
 
 // Writes all of `data` to `fd`, going on after short and interrupted writes.
 // False on a write error.

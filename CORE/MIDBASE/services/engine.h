@@ -41,6 +41,8 @@ struct EngineTuning {
   // A body longer than this ends its transfer as a failure.
   uint64_t bodyCap = kBodyCap;
   MoveFault moveFault = MoveFault::kNone;
+  // How long caller and fetch thread look at the hand-over before parking.
+  std::chrono::microseconds handOverSpin = CWorkerPool::kHandOverSpin;
 };
 
 class Engine {

@@ -86,9 +86,10 @@ class CUrl {
   void Store(const UrlParts& parts);
 
   CUrlTable* owner_;
-  size_t bucket_ = 0;  // the owner's bucket it was registered in
+  CUrl* chainNext_ = nullptr;  // the next URL of its bucket in the owner table
   uint16_t flags_ = 0;
   uint16_t schemeId_ = kSchemeNone;
+  uint32_t hash_ = 0;  // of the canonical text it was registered under
   UrlText canonical_;
   UrlText given_;
   UrlText scheme_;

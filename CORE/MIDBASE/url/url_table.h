@@ -3,8 +3,13 @@
 // once, so that one address is one URL record per map and URL records can
 // be compared by pointer. The table holds its URLs without owning them; the
 // texts of its URLs live in its creator's string pool.
-#include <array>
+//
+// The buckets are chains through the URLs themselves; their number starts
+// at 1024 and doubles whenever the URLs outnumber them, so that a lookup
+// costs the same in a map of any size. Nothing depends on the order of the
+// buckets: no file form or list is taken from them.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CUrl;
@@ -12,7 +17,7 @@ class StringPool;
 
 class CUrlTable {
  public:
-  static constexpr size_t kBucketCount = 1024;
+  static constexpr size_t kFirstBucketCount = 1024;
 
   explicit CUrlTable(StringPool* pool);
   virtual ~CUrlTable();
@@ -27,10 +32,15 @@ class CUrlTable {
   void Remove(const CUrl* url);
 
   StringPool* Pool() const { return pool_; }
+  size_t Count() const { return count_; }
+  size_t BucketCount() const { return heads_.size(); }
 
  private:
-  static size_t BucketOf(const CUrl& url);
+  static uint32_t HashOf(const CUrl& url);
+  CUrl** HeadOf(uint32_t hash) { return &heads_[hash & (heads_.size() - 1)]; }
+  void Grow();
 
-  std::array<std::vector<CUrl*>, kBucketCount> buckets_;
+  std::vector<CUrl*> heads_;
+  size_t count_ = 0;
   StringPool* pool_;
 };

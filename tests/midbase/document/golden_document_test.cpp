@@ -4,6 +4,11 @@
 // and written back gives its own bytes again. A change of the writer that
 // changes a single byte of a document shows here.
 //
+// A compressed document is compared by its header and the body that its
+// LZSS stream decodes to: the encoder is free to choose other matches for
+// the same body (the committed published document was coded by the classic
+// coder).
+//
 // ORVALE_WRITE_GOLDEN=1 writes the committed documents afresh (only ever
 // wanted for a deliberate change of the file form).
 #include <gtest/gtest.h>
@@ -12,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "document/lzss.h"
 #include "document/map_document.h"
 #include "document/save_filter.h"
 #include "map_builder.h"
@@ -44,6 +50,16 @@ constexpr Golden kGoldens[] = {
     {"every_kind_default_filter.vtl", SaveKind::kDefaultFilter},
     {"every_kind_published.vtl", SaveKind::kPublished},
 };
+
+// A document's bytes with a compressed body decoded: what must not change.
+std::vector<uint8_t> DocumentForm(const std::vector<uint8_t>& bytes, SaveKind kind) {
+  constexpr size_t kHeader = 16;
+  if (kind != SaveKind::kPublished || bytes.size() < kHeader) return bytes;
+  std::vector<uint8_t> form(bytes.begin(), bytes.begin() + kHeader);
+  const std::vector<uint8_t> body = LzssDecode(bytes.data() + kHeader, bytes.size() - kHeader);
+  form.insert(form.end(), body.begin(), body.end());
+  return form;
+}
 
 int SaveAs(SITE& site, const std::string& path, SaveKind kind) {
   RestoreDefaultSaveFilter();
@@ -78,7 +94,9 @@ TEST_P(GoldenDocument, TheMapIsWrittenAsTheCommittedDocument) {
   if (WritingGolden()) WriteFileBytes(GoldenPath(golden.file), FileBytes(path));
   const std::vector<uint8_t> committed = FileBytes(GoldenPath(golden.file));
   ASSERT_FALSE(committed.empty()) << GoldenPath(golden.file);
-  EXPECT_EQ(FileBytes(path), committed);
+  EXPECT_EQ(DocumentForm(FileBytes(path), golden.kind), DocumentForm(committed, golden.kind));
+  // A compressed body about as short as the classic coder made it.
+  EXPECT_LE(double(FileBytes(path).size()), double(committed.size()) * 1.02 + 3);
 }
 
 TEST_P(GoldenDocument, TheCommittedDocumentReadsAndWritesBackByteForByte) {
@@ -88,7 +106,8 @@ TEST_P(GoldenDocument, TheCommittedDocumentReadsAndWritesBackByteForByte) {
   const std::unique_ptr<SERVER> server(site.Server);
   const std::string path = ScratchPath(golden.file);
   ASSERT_EQ(SaveAs(site, path, golden.kind), kMapOk);
-  EXPECT_EQ(FileBytes(path), FileBytes(GoldenPath(golden.file)));
+  EXPECT_EQ(DocumentForm(FileBytes(path), golden.kind),
+            DocumentForm(FileBytes(GoldenPath(golden.file)), golden.kind));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, GoldenDocument, ::testing::ValuesIn(kGoldens),

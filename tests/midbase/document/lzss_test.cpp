@@ -1,10 +1,16 @@
-// The LZSS coder: known coded forms, and the encoder compared byte for byte
-// with a plain reference coder on many kinds and sizes of input.
+// The LZSS coder: known coded forms of the classic coder, and the encoder's
+// output read back exactly by the coder's decoder and by a plain reference
+// decoder, on many kinds and sizes of input, never much longer than what
+// the classic coder (kept here as the reference) gives.
 #include "document/lzss.h"
+#include "lzss_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <random>
@@ -26,7 +32,7 @@ Bytes Encode(const Bytes& b) { return LzssEncode(b.data(), b.size()); }
 Bytes Decode(const Bytes& b) { return LzssDecode(b.data(), b.size()); }
 
 // The classic 1989 encoder, byte by byte over plain arrays, kept as simple as
-// it was published: the production encoder must give exactly its output.
+// it was published: the measure of the production encoder's output length.
 class ReferenceEncoder {
  public:
   Bytes Encode(const Bytes& in) {
@@ -178,6 +184,12 @@ Bytes ReferenceEncode(const Bytes& plain) {
   return std::make_unique<ReferenceEncoder>()->Encode(plain);
 }
 
+// Both decoders read `coded` back as `plain`.
+void ExpectDecodes(const Bytes& coded, const Bytes& plain, const std::string& what) {
+  ASSERT_EQ(Decode(coded), plain) << what;
+  ASSERT_EQ(ReferenceDecode(coded), plain) << what;
+}
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -310,11 +322,13 @@ TEST(Lzss, GoldenVectors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReferenceEncode(c.plain), c.coded);
-    EXPECT_EQ(Encode(c.plain), c.coded);
-    EXPECT_EQ(Decode(c.coded), c.plain);
-    EXPECT_EQ(StreamCode(c.plain, "E"), c.coded);
-    EXPECT_EQ(StreamCode(c.plain, "e"), c.coded);
+    ExpectDecodes(c.coded, c.plain, "the classic coder's form");
     EXPECT_EQ(StreamCode(c.coded, "D"), c.plain);
+    const Bytes ours = Encode(c.plain);
+    ExpectDecodes(ours, c.plain, "the encoder's form");
+    EXPECT_LE(ours.size(), c.coded.size());
+    EXPECT_EQ(StreamCode(c.plain, "E"), ours);
+    EXPECT_EQ(StreamCode(c.plain, "e"), ours);
   }
 }
 
@@ -326,10 +340,14 @@ TEST(Lzss, SpacesUpToTheRingFillAreAllMatches) {
   for (int k = 1; k < 226; ++k) items.push_back({false, (4077 + 18 * k) & 4095, 18});
   items.push_back({false, 4049, 10});
   const Bytes spaces(4078, ' ');
-  const Bytes coded = Encode(spaces);
+  const Bytes coded = ReferenceEncode(spaces);
   EXPECT_EQ(coded, Pack(items));
   EXPECT_EQ(coded.size(), 29u + 2 * 227u);
-  EXPECT_EQ(Decode(coded), spaces);
+  ExpectDecodes(coded, spaces, "the classic coder's form");
+  // The encoder too matches the ring's spaces from the first byte on.
+  const Bytes ours = Encode(spaces);
+  ExpectDecodes(ours, spaces, "the encoder's form");
+  EXPECT_EQ(ours.size(), coded.size());
 }
 
 TEST(Lzss, DecodingEndsAtTheEndOfTheInputInsideAnItem) {
@@ -342,7 +360,10 @@ TEST(Lzss, DecodingEndsAtTheEndOfTheInputInsideAnItem) {
       {{0x07, 'a', 'b', 'c', 0xEE}, Text("abc")},  // match missing its second byte
       {{0x00, 0xDC}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.coded), c.plain);
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(c.coded), c.plain);
+    EXPECT_EQ(ReferenceDecode(c.coded), c.plain);
+  }
 }
 
 struct Kind {
@@ -386,18 +407,28 @@ const std::vector<size_t>& Sizes() {
   return sizes;
 }
 
-TEST(Lzss, EncoderGivesTheReferenceCodersBytes) {
+// How much longer than the classic coder's the encoder's output may be (a
+// few bytes more on the smallest inputs).
+constexpr double kAllowedGrowth = 1.02;
+
+TEST(Lzss, EveryOutputDecodesExactlyAndIsAboutAsShortAsTheClassicCoders) {
   for (const Kind& kind : Kinds()) {
+    size_t ours = 0, classic = 0;
     for (size_t size : Sizes()) {
       const Bytes plain = kind.make(size, unsigned(size));
       const Bytes coded = Encode(plain);
-      ASSERT_EQ(coded, ReferenceEncode(plain)) << kind.name << ", " << size << " bytes";
-      ASSERT_EQ(Decode(coded), plain) << kind.name << ", " << size << " bytes";
+      const std::string what = std::string(kind.name) + ", " + std::to_string(size) + " bytes";
+      ExpectDecodes(coded, plain, what);
+      const size_t reference = ReferenceEncode(plain).size();
+      ASSERT_LE(double(coded.size()), double(reference) * kAllowedGrowth + 3) << what;
+      ours += coded.size();
+      classic += reference;
     }
+    EXPECT_LE(double(ours), double(classic) * kAllowedGrowth) << kind.name;
   }
 }
 
-TEST(Lzss, EncoderGivesTheReferenceCodersBytesOnRandomMixtures) {
+TEST(Lzss, RandomMixturesDecodeExactly) {
   // Pieces of every kind, of random sizes, one after the other.
   std::mt19937 gen(2024);
   for (int round = 0; round < 60; ++round) {
@@ -407,7 +438,10 @@ TEST(Lzss, EncoderGivesTheReferenceCodersBytesOnRandomMixtures) {
       const Kind& kind = Kinds()[gen() % Kinds().size()];
       plain = Concat(plain, kind.make(gen() % 3000, unsigned(gen())));
     }
-    ASSERT_EQ(Encode(plain), ReferenceEncode(plain)) << "round " << round;
+    const Bytes coded = Encode(plain);
+    ExpectDecodes(coded, plain, "round " + std::to_string(round));
+    EXPECT_LE(double(coded.size()), double(ReferenceEncode(plain).size()) * kAllowedGrowth + 3)
+        << "round " << round;
   }
 }
 
@@ -418,7 +452,7 @@ TEST(Lzss, RoundTripsAndIsDeterministic) {
       SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(size));
       const Bytes plain = kind.make(size, unsigned(size));
       const Bytes coded = Encode(plain);
-      ASSERT_EQ(Decode(coded), plain);
+      ExpectDecodes(coded, plain, "");
       EXPECT_EQ(Encode(plain), coded);  // a fresh state for every stream
       EXPECT_LE(coded.size(), size + (size + 7) / 8);
     }
@@ -431,6 +465,23 @@ TEST(Lzss, StreamAndMemoryFormsGiveTheSameBytes) {
     EXPECT_EQ(StreamCode(plain, "E"), coded);
     EXPECT_EQ(StreamCode(coded, "x"), plain);  // any other mode decodes
   }
+}
+
+// Every seed of the fuzz targets, whatever it was made for, as a body.
+TEST(Lzss, TheFuzzSeedsDecodeExactly) {
+  namespace fs = std::filesystem;
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(std::string(ORVALE_SOURCE_DIR) + "/fuzz/seeds")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const Bytes plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes coded = Encode(plain);
+    ExpectDecodes(coded, plain, entry.path().string());
+    EXPECT_LE(double(coded.size()), double(ReferenceEncode(plain).size()) * kAllowedGrowth + 3)
+        << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 10u);
 }
 
 }  // namespace

@@ -138,4 +138,27 @@ TEST_F(HttpDate, PartsNotGivenKeepThePreviousParse) {
   EXPECT_EQ(fresh.hours, 0);
 }
 
+// A remembered conversion gives what the C library's gives, in a zone with
+// summer time too, for repeated, alternating and changing texts.
+TEST_F(HttpDate, ARememberedConversionGivesTheLibrarysAnswer) {
+  for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    LocalTimeMemo memo;
+    for (int round = 0; round < 2; ++round) {
+      for (const DateCase& c : kDates) {
+        for (int again = 0; again < 2; ++again) {
+          CHttpDate plain, remembered;
+          EXPECT_EQ(remembered.Parse(c.text, &memo), plain.Parse(c.text))
+              << zone << ": \"" << c.text << '"';
+        }
+      }
+    }
+    CHttpDate parser;
+    EXPECT_EQ(parser.Parse("Sun, 06 Jul 1997 08:49:37 GMT", &memo),
+              CHttpDate().Parse("Sun, 06 Jul 1997 08:49:37 GMT"));
+    EXPECT_EQ(parser.Parse("Sun, 06 Jul 1997 08:49:38 GMT", &memo), parser.Parse("Sun, 06 Jul 1997 08:49:38 GMT"));
+  }
+}
+
 }  // namespace

@@ -465,6 +465,23 @@ TEST_F(FetchTest, TempNumbersFollowOneAnother) {
   EXPECT_FALSE(FileExists(TempFilePath(first.result)));
 }
 
+// A HEAD makes no file but takes its number as a GET would, skipping the
+// names that exist alike.
+TEST_F(FetchTest, AHeadTakesATempNumberWithoutMakingTheFile) {
+  HttpTestServer server;
+  PageRoute(server);
+  const FetchOutcome first = Fetch(server.Url("/page"));
+  ASSERT_GE(first.result, 0);
+  ASSERT_EQ(DeleteTempFile(first.result), 1);
+  EXPECT_EQ(Fetch(server.Url("/page"), true).result, kFetchLoaded);
+  EXPECT_TRUE(TempFileNames().empty());
+  std::ofstream(TempFilePath(first.result + 3)) << "someone else's";
+  EXPECT_EQ(Fetch(server.Url("/page"), true).result, kFetchLoaded);  // takes + 2
+  EXPECT_EQ(Fetch(server.Url("/page"), true).result, kFetchLoaded);  // skips + 3, takes + 4
+  EXPECT_EQ(TempFileNames(), std::vector<std::string>{"Z" + std::to_string(first.result + 3)});
+  EXPECT_EQ(Fetch(server.Url("/page")).result, first.result + 5);
+}
+
 TEST_F(FetchTest, TempFilesNeverReuseAnExistingName) {
   HttpTestServer server;
   PageRoute(server);
@@ -643,12 +660,13 @@ TEST_F(FetchTest, UnwritableCacheFolderEndsTheWorkerAtOnce) {
   HttpTestServer server;
   PageRoute(server);
 
-  for (int round = 0; round < 2; ++round) {  // and a new worker for the next
-    const FetchOutcome got = Fetch(server.Url("/page"));
+  for (int round = 0; round < 4; ++round) {  // and a new worker for the next
+    const bool head = round % 2 == 1;        // a HEAD, which makes no file, too
+    const FetchOutcome got = Fetch(server.Url("/page"), head);
     EXPECT_EQ(got.result, kFetchWorkerEnded);
     EXPECT_EQ(got.header.status, kStatusNoTempFile);
-    EXPECT_EQ(services.LastPrompt(),
-              "Looking up " + server.Url("/page") + "... UNREACHABLE(106)!");
+    EXPECT_EQ(services.LastPrompt(), (head ? "Getting Header for " : "Looking up ") +
+                                         server.Url("/page") + "... UNREACHABLE(106)!");
   }
   EXPECT_TRUE(server.Requests().empty());
   std::string folder;

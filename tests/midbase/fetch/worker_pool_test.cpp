@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -79,10 +80,18 @@ TEST(WorkerPool, AfterKillTheNextJobGetsANewThread) {
   EXPECT_EQ(RunOne(pool), 1);
 }
 
+// Whether each side finds the other still looking, or parked, or on the
+// way to park: no wake-up is lost for any length of look.
 TEST(WorkerPool, ASubmitRightAfterTheCollectIsNeverLost) {
-  CWorkerPool pool;
-  for (int round = 1; round <= 500; ++round) {
-    ASSERT_EQ(RunOne(pool), round);
+  using std::chrono::microseconds;
+  for (const microseconds spin : {CWorkerPool::kHandOverSpin, microseconds(0), microseconds(1),
+                                  microseconds(20)}) {
+    CWorkerPool pool(1, CWorkerPool::kWatchdogTicks, spin);
+    for (int round = 1; round <= 500; ++round) {
+      ASSERT_EQ(RunOne(pool), round) << spin.count();
+      // Now and then the thread has long parked when the next job comes.
+      if (round % 50 == 0) std::this_thread::sleep_for(microseconds(300 + round));
+    }
   }
 }
 

@@ -2,6 +2,10 @@
 // two routes, and the levels below the moved object.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "model/page_tree.h"
 #include "model/site.h"
 #include "model_test_util.h"
 
@@ -170,6 +174,57 @@ TEST(MainRouteKinds, TheOldRouteTakesTheKindOfTheTargetsNewPlace) {
     EXPECT_TRUE(Holds(o->Links[c.list], oldRoute)) << c.newParent << " " << c.target;
     EXPECT_EQ(ListsHolding(*o, oldRoute), 1);
   }
+}
+
+// A map of 40 pages in a binary tree, each with an image, and a
+// link from every page to a few others: built alike twice, so that the same
+// route changes can be made with and without the index of parent pages.
+struct TreeMap {
+  TreeMap() {
+    pages.push_back(map.Page("index.html"));
+    for (int i = 1; i < 40; ++i) {
+      PAGE* parent = pages[size_t((i - 1) / 2)];
+      pages.push_back(map.Child(("p" + std::to_string(i) + ".html").c_str(), parent));
+      map.Image(("i" + std::to_string(i) + ".gif").c_str(), pages.back());
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+      for (size_t step : {3u, 11u, 17u}) {
+        links.push_back(map.Link(pages[i], pages[(i + step) % pages.size()], kKindLinkDeeper));
+      }
+    }
+  }
+  // Every level in list order, of every class.
+  std::vector<int32_t> Levels() const {
+    std::vector<int32_t> levels;
+    for (PAGE* page : map.site->Pages) levels.push_back(page->Level);
+    for (IMAGE* image : map.site->Images) levels.push_back(image->Level);
+    for (LINK* link : map.site->Links) levels.push_back(int32_t(link->Level * 16 + link->ObjectType % 16));
+    return levels;
+  }
+
+  TestMap map;
+  std::vector<PAGE*> pages;
+  std::vector<LINK*> links;
+};
+
+// Many route changes, some refused, each followed by the levels and link
+// kinds of the whole map: the index's walk of the moved subtree gives what
+// the walk of the whole map gives, and the index follows the changes.
+TEST(MainRouteIndex, TheSubtreeWalkGivesTheLevelsOfTheWholeMapWalk) {
+  TreeMap whole, indexed;
+  PageChildren children(*indexed.map.site);
+  size_t set = 0;
+  for (size_t round = 0; round < 3 * whole.links.size(); ++round) {
+    const size_t at = (round * 37) % whole.links.size();
+    LINK* plain = whole.links[at];
+    LINK* viaIndex = indexed.links[at];
+    const RouteResult a = plain->Referenced->SetMainRoute(plain, false);
+    const RouteResult b = viaIndex->Referenced->SetMainRoute(viaIndex, false, &children);
+    ASSERT_EQ(a, b) << round;
+    set += a == kRouteSet ? 1 : 0;
+    ASSERT_EQ(whole.Levels(), indexed.Levels()) << round;
+  }
+  EXPECT_GT(set, whole.links.size() / 2);
 }
 
 }  // namespace

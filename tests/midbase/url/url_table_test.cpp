@@ -117,6 +117,35 @@ TEST_F(UrlTableTest, ParsingARecordAgainMovesIt) {
   EXPECT_EQ(result_, url.get());
 }
 
+// The buckets grow with the map: every record is found again after each
+// growth, and one that goes leaves only its own place.
+TEST_F(UrlTableTest, ATableThatGrowsFindsEveryRecordAgain) {
+  constexpr int kCount = 5000;
+  auto address = [](int i) {
+    return "http://h" + std::to_string(i % 7) + ".example/d" + std::to_string(i % 97) + "/p" +
+           std::to_string(i) + ".html";
+  };
+  std::vector<std::unique_ptr<CObjectUrl>> records;
+  for (int i = 0; i < kCount; ++i) {
+    records.push_back(Parse(address(i).c_str()));
+    ASSERT_EQ(result_, records.back().get()) << address(i);
+  }
+  EXPECT_EQ(table_.Count(), size_t(kCount));
+  EXPECT_GE(table_.BucketCount(), size_t(kCount));
+  for (int i = 0; i < kCount; i += 2) records[size_t(i)].reset();
+  EXPECT_EQ(table_.Count(), size_t(kCount / 2));
+  for (int i = 0; i < kCount; ++i) {
+    auto again = Parse(address(i).c_str());
+    if (i % 2 == 0) {
+      EXPECT_EQ(result_, again.get()) << address(i);  // gone: the new record takes its place
+      records[size_t(i)] = std::move(again);
+    } else {
+      EXPECT_EQ(result_, records[size_t(i)].get()) << address(i);
+    }
+  }
+  EXPECT_EQ(table_.Count(), size_t(kCount));
+}
+
 TEST(UrlTableLife, RecordsMayOutliveTheirTable) {
   StringPool pool;
   auto table = std::make_unique<CUrlTable>(&pool);

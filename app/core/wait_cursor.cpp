@@ -117,18 +117,25 @@ void CBusyCursorWatchdog::Run() {
     const CX11Pointer::Under under = pointer_->Query(ours);
     if (stalled) ++stalledPasses_;
     if (under.buttonHeld) continue;
+    // The cursor is noted before it changes on the screen: whoever has seen
+    // the new cursor reads it from CurrentCursor too. (No lock is held over
+    // the X round trip: the user-interface thread takes the same lock.)
     if (stalled) {
       // Only over a window of the program, and only when it shows the arrow.
-      if (!under.window || CurrentCursor() != Cursor::kArrow) continue;
+      if (!under.window) continue;
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (currentCursor_ != Cursor::kArrow) continue;
+        currentCursor_ = Cursor::kHourglass;
+      }
       pointer_->ShowHourglass(under.window);
       if (std::find(hourglassWindows_.begin(), hourglassWindows_.end(), under.window) ==
           hourglassWindows_.end())
         hourglassWindows_.push_back(under.window);
-      NoteCursor(Cursor::kHourglass);
     } else if (!hourglassWindows_.empty()) {
+      NoteCursor(Cursor::kArrow);
       for (uint32_t window : hourglassWindows_) pointer_->Restore(window);
       hourglassWindows_.clear();
-      NoteCursor(Cursor::kArrow);
     }
   }
   for (uint32_t window : hourglassWindows_) pointer_->Restore(window);

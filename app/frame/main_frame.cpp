@@ -1,5 +1,6 @@
 #include "frame/main_frame.h"
 
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
@@ -327,6 +328,25 @@ void CMainFrame::PopupOpening(wxMenu* menu, CRecentFileList* recentFiles) {
 void CMainFrame::PopupClosed(wxMenu* menu) { openMenus_.erase(menu); }
 
 void CMainFrame::OnInternalIdle() {
+  // On the first idle pass after a map window was added, the toolkit's MDI
+  // frame brings the last tab to the front and attaches the menu bar of the
+  // window then in front, without looking whether that bar is attached
+  // already (it is when the front window stayed the same: the new tab was
+  // not shown yet, or another window was brought to the front since). That
+  // step is taken here, attaching only a bar that is not the front
+  // window's yet; the frame's usual pass then shows the bar.
+  if (m_justInserted) {
+    m_justInserted = false;
+    if (wxWindow* client = GetClientWindow(); client && client->GetHandle())
+      gtk_notebook_set_current_page(GTK_NOTEBOOK(client->GetHandle()), -1);
+    if (wxMDIChildFrame* child = GetActiveChild()) {
+      wxMenuBar* bar = child->GetMenuBar();
+      if (bar && bar->GetFrame() != child) {
+        if (bar->IsAttached()) bar->Detach();
+        bar->Attach(child);
+      }
+    }
+  }
   wxDocMDIParentFrame::OnInternalIdle();
   // The edition's title, and the active map window's after " - ".
   wxString title = wxString::FromUTF8(edition::Info(edition_).title);

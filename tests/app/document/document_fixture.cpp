@@ -131,7 +131,22 @@ CFenwoldDoc* OpenByCommand(const std::string& path) {
     paths.Queue(wxString::FromUTF8(path.c_str()));
     RunCommand(cmd::kFileOpen);
   }
-  CFenwoldDoc* doc = ActiveDoc();
+  // The active window, read right after the command, may still be the one
+  // before it (the toolkit switches tabs late, and a window just closed
+  // leaves no active one until it is gone): the document is found by its
+  // file, and then its window must become the active one. Of two documents
+  // of one file (a second copy opened), the active one is answered.
+  CFenwoldDoc* doc = OnUi([&]() -> CFenwoldDoc* {
+    CFenwoldDoc* found = nullptr;
+    for (wxDocument* document : App().DocManager()->GetDocumentsVector()) {
+      auto* map = dynamic_cast<CFenwoldDoc*>(document);
+      if (!map || map->GetFilename().empty()) continue;
+      std::error_code error;
+      if (!std::filesystem::equivalent(path, map->GetFilename().utf8_string(), error)) continue;
+      if (!found || map == ActiveFenwoldDoc()) found = map;
+    }
+    return found;
+  });
   WaitUntilActive(doc);
   return doc;
 }

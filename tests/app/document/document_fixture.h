@@ -69,7 +69,8 @@ void Explore(CFenwoldDoc* doc, int levels);
 void WriteSiteMap(const std::string& path, int levels = 2);
 
 // File Open of `path` through the menu command, its dialog answered.
-// Answers the document that became active, or null.
+// Answers the map document of that file (opened now or open already) once
+// its window is the active one, or null when no document holds the file.
 CFenwoldDoc* OpenByCommand(const std::string& path);
 
 // Sends `command` to the main frame as its menus do (through the

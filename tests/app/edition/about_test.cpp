@@ -20,6 +20,19 @@ namespace {
 using namespace gui;
 using namespace edition_test;
 
+// True once `window` shows on the screen (its part of the dialog's
+// picture is not of one colour: nothing covers it any more).
+bool ShowsOnScreen(CAboutDlg* dialog, wxWindow* window) {
+  const wxRect rect = OnUi([&] { return window->GetRect(); });
+  const WindowPicture picture = PictureOf(dialog);
+  if (picture.width < rect.GetRight() || picture.height < rect.GetBottom()) return false;
+  const uint32_t first = picture.At(rect.x, rect.y);
+  for (int y = rect.y; y <= rect.GetBottom(); ++y)
+    for (int x = rect.x; x <= rect.GetRight(); ++x)
+      if (picture.At(x, y) != first) return true;
+  return false;
+}
+
 CAboutDlg* OpenAbout() {
   OnUi([] {
     CCreditsWnd::SetManualTicksForTesting(true);
@@ -37,20 +50,13 @@ CAboutDlg* OpenAbout() {
         dialog = about;
     return dialog != nullptr && CCreditsWnd::Active() != nullptr;
   })) << "the About box did not open";
+  // Shown to the toolkit is not yet on the screen: a click sent before the
+  // X server shows the box would land on the window below it.
+  if (dialog) {
+    CCreditsWnd* credits = OnUi([] { return CCreditsWnd::Active(); });
+    EXPECT_TRUE(WaitFor([&] { return ShowsOnScreen(dialog, credits); })) << "the icon does not show";
+  }
   return dialog;
-}
-
-// True once `window` shows on the screen (its part of the dialog's
-// picture is not of one colour: nothing covers it any more).
-bool ShowsOnScreen(CAboutDlg* dialog, wxWindow* window) {
-  const wxRect rect = OnUi([&] { return window->GetRect(); });
-  const WindowPicture picture = PictureOf(dialog);
-  if (picture.width < rect.GetRight() || picture.height < rect.GetBottom()) return false;
-  const uint32_t first = picture.At(rect.x, rect.y);
-  for (int y = rect.y; y <= rect.GetBottom(); ++y)
-    for (int x = rect.x; x <= rect.GetRight(); ++x)
-      if (picture.At(x, y) != first) return true;
-  return false;
 }
 
 void CloseAbout(CAboutDlg* dialog) {
@@ -160,7 +166,7 @@ TEST(About, TheCreditsRiseOnePixelPerTickWrapAndCloseAgain) {
   EXPECT_EQ(OnUi([&] { return credits->GetRect(); }),
             OnUi([&] { return wxRect(wxPoint(0, 0), dialog->GetClientSize()); }));
   EXPECT_EQ(OnUi([&] { return credits->LineIndex(); }), 0);
-  EXPECT_TRUE(WaitFor([&] { return InkTop(dialog) == -1; }, std::chrono::seconds(5)))
+  EXPECT_TRUE(WaitFor([&] { return InkTop(dialog) == -1; }))
       << "the list does not cover the dialog, or shows something before the first tick";
 
   const int height = OnUi([&] { return credits->GetSize().y; });
@@ -169,14 +175,13 @@ TEST(About, TheCreditsRiseOnePixelPerTickWrapAndCloseAgain) {
   const int firstTicks = lineHeight / 2;
   Ticks(firstTicks);
   int top = -1;
-  ASSERT_TRUE(WaitFor([&] { return (top = InkTop(dialog)) > 0; }, std::chrono::seconds(5)))
+  ASSERT_TRUE(WaitFor([&] { return (top = InkTop(dialog)) > 0; }))
       << "the first line does not show";
   EXPECT_GT(top, height - lineHeight);
   for (int more = 1; more <= 4; ++more) {
     Ticks(1);
     int now = -1;
-    EXPECT_TRUE(WaitFor([&] { return (now = InkTop(dialog)) == top - more; },
-                        std::chrono::seconds(5)))
+    EXPECT_TRUE(WaitFor([&] { return (now = InkTop(dialog)) == top - more; }))
         << "after " << more << " more ticks the line's top is at " << now << ", not "
         << top - more;
   }
@@ -195,8 +200,7 @@ TEST(About, TheCreditsRiseOnePixelPerTickWrapAndCloseAgain) {
   Shot(dialog, "credits-last-line");
   Ticks(ticksPerLine);
   EXPECT_EQ(OnUi([&] { return credits->LineIndex(); }), 0);
-  EXPECT_TRUE(WaitFor([&] { return BottomRows(dialog, ticksNow) == firstRound; },
-                      std::chrono::seconds(5)))
+  EXPECT_TRUE(WaitFor([&] { return BottomRows(dialog, ticksNow) == firstRound; }))
       << "the first line does not come again";
 
   // A second click puts it back over the icon.

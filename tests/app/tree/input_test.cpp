@@ -128,6 +128,21 @@ TEST_F(TreeInput, EachClickAndKeyDoesWhatItsPartSays) {
       {"Right on an open item", openC1([] { PressKey(WXK_RIGHT); }), kAny, c1, true, 0},
       {"Enter", keyOn(c1, WXK_RETURN), 1, c1, false, 1},
   };
+  // Many cases end as they began (a key with nothing to do, a click beside
+  // the label), so their outcome shows before their input has arrived. A
+  // lone Ctrl press after each action is the fence: input reaches the
+  // program in the order the X server took it, so once the tree has seen
+  // the fence's release, all of the action's input has been handled and
+  // none of it is left over for the next case.
+  auto fences = std::make_shared<int>(0);  // user-interface thread only
+  auto countFence = [fences](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_CONTROL) ++*fences;
+    event.Skip();
+  };
+  OnUi([&] {
+    tree->Bind(wxEVT_KEY_UP, countFence);
+    return 0;
+  });
   size_t launched = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,17 +152,19 @@ TEST_F(TreeInput, EachClickAndKeyDoesWhatItsPartSays) {
       return 0;
     });
     c.act();
-    // Wait until the action is seen; then everything it does is done.
-    const bool seen = UiWaitFor(
-        [&] {
-          const bool open = tree->GetFirstChild(ItemOf(*tree, c1)) != 0;
-          const std::vector<NodeItem> selected = tree->SelectedItems();
-          return open == c.c1Open && selected.size() == 1 &&
-                 tree->GetItemData(selected[0])->Object == c.selected &&
-                 launcher.Launches().size() == launched + c.launches;
-        },
-        std::chrono::seconds(5));
-    EXPECT_TRUE(seen) << "selected " << (SelectedPage() ? SelectedPage()->ObjectURL->CanonicalText() : "none")
+    const int fence = OnUi([&] { return *fences; }) + 1;
+    PressKey(WXK_CONTROL);
+    // Wait until the action and its fence are seen; then everything it
+    // does is done.
+    const bool seen = UiWaitFor([&] {
+      const bool open = tree->GetFirstChild(ItemOf(*tree, c1)) != 0;
+      const std::vector<NodeItem> selected = tree->SelectedItems();
+      return *fences >= fence && open == c.c1Open && selected.size() == 1 &&
+             tree->GetItemData(selected[0])->Object == c.selected &&
+             launcher.Launches().size() == launched + c.launches;
+    });
+    EXPECT_TRUE(seen) << "fence " << (OnUi([&] { return *fences; }) >= fence ? "seen" : "not seen")
+                      << ", selected " << (SelectedPage() ? SelectedPage()->ObjectURL->CanonicalText() : "none")
                       << ", c1 open " << OnUi([&] { return tree->GetFirstChild(ItemOf(*tree, c1)) != 0; })
                       << ", launches " << launcher.Launches().size() - launched;
     if (c.part != kAny) {
@@ -161,6 +178,10 @@ TEST_F(TreeInput, EachClickAndKeyDoesWhatItsPartSays) {
     }
     launched = launcher.Launches().size();
   }
+  OnUi([&] {
+    tree->Unbind(wxEVT_KEY_UP, countFence);
+    return 0;
+  });
   Screenshot(tree, "after");
 }
 

@@ -33,14 +33,16 @@ class Watchdog : public ::testing::Test {
     DeleteHookLists();
   }
 
-  // The user-interface thread taking its timer (or not).
+  // The user-interface thread taking its timer (or not). The pulses come
+  // more often than the program's 200 ms, so that a loaded machine that
+  // wakes this thread late still never leaves 400 ms without one.
   void StartPulses(CBusyCursorWatchdog& watchdog) {
     watchdog.Pulse({ours});
     pulsing = true;
     pulses = std::thread([this, &watchdog] {
       while (pulsing) {
         watchdog.Pulse({ours});
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
     });
   }

@@ -279,7 +279,9 @@ TEST_F(PublishCommand, KeysReachTheControlsInTheTemplatesOrder) {
       << "Alt+R";
   PressKey('b', wxMOD_ALT);
   EXPECT_TRUE(WaitFor([&] { return paths.Requests().size() == 1; })) << "Alt+B browses";
-  if (!paths.Requests().empty()) EXPECT_FALSE(paths.Requests()[0].overwritePrompt);
+  if (!paths.Requests().empty()) {
+    EXPECT_FALSE(paths.Requests()[0].overwritePrompt);
+  }
   EXPECT_TRUE(WaitFor([&] { return searchtest::FocusedControl(dialog) == control(CPublishDlg::kPath); }))
       << "back to the file name";
 

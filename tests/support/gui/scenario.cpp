@@ -12,6 +12,8 @@
 #include <wx/weakref.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "core/fenwold_app.h"
 #include "core/command_state.h"
@@ -29,6 +31,9 @@ std::string StepShot(wxWindow* window, int step, const std::string& name, Screen
   char number[16];
   std::snprintf(number, sizeof number, "%02d-", step);
   const std::string path = ScenarioFolder() + "/" + number + SanitisedFileName(name) + ".png";
+  // Whichever scenario test runs first makes the folder (a fresh build has none).
+  std::error_code ignored;
+  std::filesystem::create_directories(ScenarioFolder(), ignored);
   OnUi([window] {
     if (wxWindow* top = wxGetTopLevelParent(window)) top->Update();
     return 0;

@@ -14,12 +14,16 @@
 #include <wx/bookctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "core/busy_state.h"
 #include "core/edition.h"
 #include "core/fenwold_app.h"
+#include "core/settings.h"
+#include "dialogs/explore/exploring_dlg.h"
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
 #include "document/map_doc_template.h"
@@ -33,6 +37,7 @@
 #include "res/commands.h"
 #include "scenario.h"
 #include "scenario_support.h"
+#include "scenario_windows.h"
 #include "scratch_folder.h"
 #include "sheets/site_stats.h"
 #include "tree/map_tree_ctrl.h"
@@ -102,6 +107,49 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_EQ(OnUi([] { return MenuTitles(TheMainFrame()->CurrentMenuBar()); }),
             (std::vector<std::string>{"File", "View", "Vistrel", "Object", "Window", "Help"}));
   StepShot(ActiveMapWindow(), 2, "map-window");
+  {
+    // A second New Map whose home page answers only after 5 s, cancelled
+    // with Escape while it is fetched: no window and no file is left, the
+    // first map window stays as it was, the address is not remembered.
+    HttpTestServer late;
+    TestRoute slowHome;
+    slowHome.body = "<html><head><title>Late</title></head><body>late</body></html>";
+    slowHome.delayMs = 5000;
+    late.Route("/", slowHome);
+    const std::vector<std::string> firstRows = Rows(tree);
+    const std::set<std::string> temporaryBeforeNew = scenario::TemporaryEntries();
+    const std::set<std::string> folderBeforeNew = scenario::EntriesOf(folder.Path());
+    const auto lastDomain = [] { return OnUi([] { return GetOption(kOptLastDomain, kOptText).text; }); };
+    const std::string domainBefore = lastDomain();
+    const auto asked = [&late] {
+      for (const RecordedRequest& request : late.Requests())
+        if (request.target == "/") return true;
+      return false;
+    };
+    dialogs.Expect("", "New Map");
+    ASSERT_TRUE(Command(cmd::kNewMapFromUrl));
+    wxDialog* again = dialogs.WaitForDialog("", "New Map");
+    ASSERT_NE(again, nullptr);
+    TypeInto(again, newmapdlg::kUrl, late.Url("/"));
+    PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor(asked)) << "the home page was not asked for";
+    wxWindow* creating = OnUi([] { return scenario::ShownTopLevel("Creating Map..."); });
+    ASSERT_NE(creating, nullptr) << "no progress window during the fetch";
+    StepShot(creating, 2, "creating-map");
+    PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+    ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+    EXPECT_FALSE(OnUi([] { return scenario::ShownTopLevel("Creating Map...") != nullptr; }));
+    EXPECT_EQ(MapWindowCount(), 1) << "the cancelled map left a window";
+    EXPECT_EQ(ActiveDoc(), doc);
+    EXPECT_EQ(Rows(tree), firstRows) << "the first map window changed";
+    EXPECT_EQ(OnUi([&] { return std::string(doc->GetTitle().utf8_str()); }),
+              "127.0.0.1:" + std::to_string(Site().Server().Port()));
+    EXPECT_EQ(lastDomain(), domainBefore) << "the cancelled address was remembered";
+    EXPECT_EQ(scenario::TemporaryEntries(), temporaryBeforeNew) << "the cancelled fetch left a file";
+    EXPECT_EQ(scenario::EntriesOf(folder.Path()), folderBeforeNew);
+    StepShot(ActiveMapWindow(), 2, "after-cancel");
+  }
 
   // 3. Explore (Ctrl+E): the Explore dialog, then the Exploring dialog
   // runs until the site is mapped; the counts moved, the tree refreshed.
@@ -121,6 +169,80 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_GE(Rows(tree).size(), rowsBefore);
   EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
   StepShot(ActiveMapWindow(), 3, "explored");
+  {
+    // Explore from Here on a page with children, Stop pressed once while
+    // the robot still has links to visit: the counts shown were the map's,
+    // the run ends at the next step, the tree is refreshed from the model
+    // and the page stays selected. The robot waits, between two steps,
+    // until the click on Stop has been taken, so that the press always
+    // lands inside the run.
+    struct Run {
+      std::atomic<bool> paused{false};
+      std::atomic<int> steps{0}, stepsAfterStop{0};
+      std::atomic<uint32_t> queuedAtStop{0};
+      wxPoint stop;
+      std::vector<std::string> shownCounts, mapCounts;
+    };
+    auto run = std::make_shared<Run>();
+    SITE* map = OnUi([&] { return doc->Map(); });
+    scenario::OnDialogEntry watch("Exploring...", [run, map](wxDialog* dialog) {
+      auto* exploring = dynamic_cast<CExploringDlg*>(dialog);
+      if (!exploring) return;
+      exploring->SetStepObserver([run, map, exploring] {
+        ++run->steps;
+        if (exploring->Stopped()) {
+          ++run->stepsAfterStop;
+          return;
+        }
+        if (run->paused || map->VisitQueue.count == 0) return;
+        for (int id : {exploringdlg::kPages, exploringdlg::kLinks, exploringdlg::kImages}) {
+          wxWindow* count = exploring->FindWindow(id);
+          run->shownCounts.push_back(count ? std::string(count->GetLabel().utf8_str()) : "");
+        }
+        for (uint32_t count : {map->Pages.count, map->Links.count, map->Images.count})
+          run->mapCounts.push_back(std::to_string(count));
+        wxWindow* stop = exploring->FindWindow(wxID_CANCEL);
+        const wxRect rect = stop->GetScreenRect();
+        run->stop = wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        run->queuedAtStop = map->VisitQueue.count;
+        run->paused = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!exploring->Stopped() && std::chrono::steady_clock::now() < deadline) {
+          PumpMessagesIfBusy();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      });
+    });
+    PAGE* from = OnUi([&] { return scenario::PageWithChildren(*doc->Map()); });
+    ASSERT_NE(from, nullptr);
+    SelectByClick(tree, from);
+    const std::vector<std::string> rowsBeforeHere = Rows(tree);
+    dialogs.Expect("", "Explore");
+    dialogs.Expect("", "Exploring...");
+    ASSERT_TRUE(Command(cmd::kExploreFromHere));
+    wxDialog* ask = dialogs.WaitForDialog("", "Explore");
+    ASSERT_NE(ask, nullptr);
+    StepShot(ask, 3, "explore-from-here");
+    PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return run->paused.load(); })) << "the run never had links waiting";
+    wxDialog* exploring = dialogs.WaitForDialog("", "Exploring...");
+    ASSERT_NE(exploring, nullptr);
+    StepShot(exploring, 3, "exploring");
+    ClickAt(run->stop);
+    ASSERT_TRUE(dialogs.WaitUntilNoDialog()) << "exploring did not end after Stop";
+    ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+    EXPECT_GT(run->queuedAtStop.load(), 0u);
+    EXPECT_EQ(run->stepsAfterStop.load(), 1) << "the run did not end at the step after Stop";
+    EXPECT_EQ(run->shownCounts, run->mapCounts) << "the counters did not show the map's counts";
+    EXPECT_NE(run->shownCounts.at(0), "0");
+    EXPECT_EQ(OnUi([map] { return map->VisitQueue.count; }), 0u);
+    EXPECT_EQ(SelectedObject(tree), from) << "the selection did not stay on the page";
+    const std::vector<std::string> rowsAfterHere = Rows(tree);
+    for (const std::string& row : rowsBeforeHere)
+      EXPECT_NE(std::find(rowsAfterHere.begin(), rowsAfterHere.end(), row), rowsAfterHere.end())
+          << "the refreshed tree lost " << row;
+    StepShot(ActiveMapWindow(), 3, "explored-from-here");
+  }
 
   // 6. Save As; close; reopen from the recent-file list: the same items
   // open with the same texts; Save again gives a byte-identical file.

@@ -1,0 +1,130 @@
+#include "scenario_windows.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "document_fixture.h"
+#include "gui_app.h"
+#include "model/map_objects.h"
+#include "model/object_classes.h"
+#include "model/site.h"
+#include "tree/map_tree_ctrl.h"
+
+namespace scenario {
+
+wxWindow* ShownTopLevel(const wxString& caption) {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (window->IsShown() && window->GetLabel() == caption) return window;
+  return nullptr;
+}
+
+struct OnDialogEntry::Hook final : wxModalDialogHook {
+  int Enter(wxDialog* dialog) override {
+    if (dialog->GetTitle() == caption) entered(dialog);
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+  wxString caption;
+  std::function<void(wxDialog*)> entered;
+};
+
+OnDialogEntry::OnDialogEntry(const wxString& caption, std::function<void(wxDialog*)> entered)
+    : hook_(std::make_unique<Hook>()) {
+  hook_->caption = caption;
+  hook_->entered = std::move(entered);
+  gui::OnUi([this] {
+    hook_->Register();
+    return 0;
+  });
+}
+
+OnDialogEntry::~OnDialogEntry() {
+  gui::OnUi([this] {
+    hook_->Unregister();
+    return 0;
+  });
+}
+
+void Choose(wxWindow* window, const std::string& text) {
+  gui::OnUi([window, &text] {
+    auto* choice = dynamic_cast<wxChoice*>(window);
+    EXPECT_NE(choice, nullptr) << "no choice for " << text;
+    if (!choice) return 0;
+    const int index = choice->FindString(wxString::FromUTF8(text), true);
+    EXPECT_NE(index, wxNOT_FOUND) << text;
+    if (index == wxNOT_FOUND) return 0;
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
+    return 0;
+  });
+}
+
+PAGE* PageWithChildren(SITE& map) {
+  PAGE* best = nullptr;
+  int bestCount = 1;
+  for (PAGE* page : map.Pages) {
+    if (page == map.HomePage || page->Level != 2 || !page->bVisible) continue;
+    int count = 0;
+    for (LINK* link : map.Links)
+      if (link->ParentPage == page && link->ObjectType == 0x4003 && link->Referenced) ++count;
+    if (count > bestCount) {
+      best = page;
+      bestCount = count;
+    }
+  }
+  return best ? best : map.HomePage;
+}
+
+void DoubleClickItemOf(CMapTreeCtrl* tree, MapObject* object) {
+  doctest::ClickItemOf(tree, object);
+  // The double click is one of its own, not the end of that click.
+  const int ms = gui::OnUi([] { return wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC); });
+  const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds((ms > 0 ? ms : 400) + 100);
+  WaitFor([&] { return std::chrono::steady_clock::now() >= due; });
+  const wxPoint point = gui::OnUi([&] {
+    wxPoint at;
+    for (int i = 0; i < tree->RowCount(); ++i) {
+      const NodeItem item = tree->ItemAtRow(i);
+      const CNodeItemRecord* record = tree->GetItemData(item);
+      if (!record || record->EntryObject != object) continue;
+      tree->EnsureVisible(item);
+      tree->Update();
+      const wxRect label = tree->LabelRect(item);
+      at = tree->ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+      break;
+    }
+    return at;
+  });
+  gui::MovePointerTo(point);
+  for (int press = 0; press < 2; ++press) {
+    gui::X().LeftButton(true);
+    gui::X().LeftButton(false);
+  }
+}
+
+ProgramRun::Folders ProcessFolders(const std::string& workingFolder) {
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  ProgramRun::Folders folders;
+  folders.config = env("XDG_CONFIG_HOME");
+  folders.cache = env("XDG_CACHE_HOME");
+  folders.runtime = env("XDG_RUNTIME_DIR");
+  folders.home = std::filesystem::path(folders.config).parent_path().string();
+  folders.workingFolder = workingFolder;
+  return folders;
+}
+
+}  // namespace scenario

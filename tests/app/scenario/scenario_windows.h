@@ -1,0 +1,61 @@
+#pragma once
+// What the scenario's window stages share: modeless windows found by their
+// caption, a dialog's own work watched from the moment it opens, choices
+// and list entries picked as the user picks them, pages of a map found by
+// what they are, a double click on a tree item, and the real program
+// started beside the running one with this process's folders.
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "program_run.h"
+
+class CMapTreeCtrl;
+class wxDialog;
+class wxWindow;
+struct MapObject;
+struct PAGE;
+struct SITE;
+
+namespace scenario {
+
+// The shown top-level window captioned `caption`, or null (UI thread).
+wxWindow* ShownTopLevel(const wxString& caption);
+
+// Calls `entered` on the user-interface thread with each dialog captioned
+// `caption` as it enters its modal loop, before it is shown, while the
+// object exists.
+class OnDialogEntry {
+ public:
+  OnDialogEntry(const wxString& caption, std::function<void(wxDialog*)> entered);
+  ~OnDialogEntry();
+  OnDialogEntry(const OnDialogEntry&) = delete;
+  OnDialogEntry& operator=(const OnDialogEntry&) = delete;
+
+  struct Hook;
+
+ private:
+  std::unique_ptr<Hook> hook_;
+};
+
+// Selects the entry `text` of a choice as the user's pick does (the
+// selection event follows).
+void Choose(wxWindow* choice, const std::string& text);
+
+// A page below the home page whose item shows at the second level and from
+// which the robot reaches at least two objects first (the home page when
+// no such page exists). UI thread.
+PAGE* PageWithChildren(SITE& map);
+
+// A double click on the label of the item whose entry object is `object`
+// (the item is selected by a click first).
+void DoubleClickItemOf(CMapTreeCtrl* tree, MapObject* object);
+
+// The folders of this process as a real program started beside it takes
+// them: its configuration, cache and runtime folders, so that the program
+// reads the same settings and finds the same local service.
+ProgramRun::Folders ProcessFolders(const std::string& workingFolder = std::string());
+
+}  // namespace scenario

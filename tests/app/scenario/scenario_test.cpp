@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/docview.h>
 #include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/dcps.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/menu.h>
@@ -28,6 +29,7 @@
 #include "document/fenwold_view.h"
 #include "document/map_doc_template.h"
 #include "dialogs/newmap/create_map_dlg.h"
+#include "dialogs/search/search_dlg.h"
 #include "document_fixture.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
@@ -299,6 +301,93 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == hit; }))
       << "the map window does not show the clicked result";
   Activate(doc);
+  {
+    // An Advanced search, "Pages" Or "Images": the results are the union,
+    // each page and image once.
+    dialogs.Expect("", "Search");
+    dialogs.Expect("", "Searching");
+    ASSERT_TRUE(Command(cmd::kSearch));
+    wxDialog* advanced = dialogs.WaitForDialog("", "Search");
+    ASSERT_NE(advanced, nullptr);
+    const auto control = [advanced](int id) { return OnUi([=] { return ControlOf(advanced, id); }); };
+    Click(control(CSearchDlg::ModeButtonId()));
+    ASSERT_TRUE(UiWaitFor([&] { return static_cast<CSearchDlg*>(advanced)->IsAdvanced(); }));
+    scenario::WaitForLayout(advanced);
+    scenario::Choose(control(CSearchDlg::kType1), "Pages");
+    scenario::Choose(control(CSearchDlg::kField1), "<none>");
+    scenario::Choose(control(CSearchDlg::kCombine), "Or");
+    scenario::Choose(control(CSearchDlg::kType2), "Images");
+    scenario::Choose(control(CSearchDlg::kField2), "<none>");
+    StepShot(advanced, 7, "search-advanced");
+    PressButton(advanced, wxID_OK);
+    ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+    const auto expected = OnUi([&] {
+      std::set<MapObject*> both;
+      for (PAGE* page : doc->Map()->Pages) both.insert(page);
+      for (IMAGE* image : doc->Map()->Images) both.insert(image);
+      return both;
+    });
+    ASSERT_GT(OnUi([&] { return doc->Map()->Images.count; }), 0u) << "the site has no image";
+    const auto found = [&] {
+      return OnUi([&] {
+        std::multiset<MapObject*> hits;
+        if (const ObjectList* list = resultsTree->ResultList())
+          for (auto* node = list->head; node; node = node->next) hits.insert(node->data);
+        return hits;
+      });
+    };
+    EXPECT_TRUE(WaitFor([&] {
+      const std::multiset<MapObject*> hits = found();
+      return std::set<MapObject*>(hits.begin(), hits.end()) == expected && hits.size() == expected.size();
+    })) << "the results are not every page and image once";
+    StepShot(ActiveMapWindow(), 7, "search-advanced-results");
+    Activate(doc);
+
+    // A search that finds nothing: the box answered Retry brings the Search
+    // dialog back; Cancel there makes no results window and leaves the
+    // results shown.
+    const std::multiset<MapObject*> shownBefore = found();
+    const int windowsBefore = MapWindowCount();
+    dialogs.Expect("", "Search");
+    dialogs.Expect("", "Searching");
+    dialogs.ExpectMessage(wxID_OK);  // Retry
+    dialogs.Expect("", "Search");
+    ASSERT_TRUE(Command(cmd::kSearch));
+    wxDialog* none = dialogs.WaitForDialog("", "Search");
+    ASSERT_NE(none, nullptr);
+    const auto in = [none](int id) { return OnUi([=] { return ControlOf(none, id); }); };
+    Click(in(CSearchDlg::ModeButtonId()));
+    ASSERT_TRUE(UiWaitFor([&] { return !static_cast<CSearchDlg*>(none)->IsAdvanced(); }));
+    scenario::WaitForLayout(none);
+    scenario::Choose(in(CSearchDlg::kType1), "Pages");
+    scenario::Choose(in(CSearchDlg::kField1), "Full URL");
+    scenario::Choose(in(CSearchDlg::kModifier1), "Contains");
+    TypeInto(none, CSearchDlg::kValue1, "no-address-holds-this");
+    StepShot(none, 7, "search-nothing");
+    PressButton(none, wxID_OK);
+    wxDialog* retried = dialogs.WaitForDialog("", "Search");
+    ASSERT_NE(retried, nullptr);
+    StepShot(retried, 7, "search-retried");
+    const auto messages = dialogs.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().caption, "Previous Search Results");
+    EXPECT_TRUE(messages.back().message.StartsWith("No objects found using the criteria you specified."))
+        << messages.back().message.utf8_str();
+    EXPECT_TRUE(messages.back().style & wxICON_EXCLAMATION);
+    EXPECT_EQ(OnUi([&] {
+                auto* value = dynamic_cast<wxTextCtrl*>(ControlOf(retried, CSearchDlg::kValue1));
+                return value ? std::string(value->GetValue().utf8_str()) : std::string();
+              }),
+              "no-address-holds-this")
+        << "Retry did not show the criteria just used";
+    dialogs.ClearMessages();
+    PressButton(retried, wxID_CANCEL);
+    ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+    ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+    EXPECT_EQ(MapWindowCount(), windowsBefore) << "a search that found nothing made a window";
+    EXPECT_EQ(found(), shownBefore) << "the results shown changed";
+    Activate(doc);
+  }
 
   // 9. Statistics: the counts of the map's lists.
   dialogs.Expect("", "Statistics");

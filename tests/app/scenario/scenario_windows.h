@@ -44,6 +44,10 @@ class OnDialogEntry {
 // selection event follows).
 void Choose(wxWindow* choice, const std::string& text);
 
+// Waits until the toolkit has placed every control of `dialog` where the
+// dialog put it (a dialog resized by a mode change is laid out later).
+void WaitForLayout(wxWindow* dialog);
+
 // A page below the home page whose item shows at the second level and from
 // which the robot reaches at least two objects first (the home page when
 // no such page exists). UI thread.

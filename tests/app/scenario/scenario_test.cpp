@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "controls/owner_draw_item.h"
+#include "controls/owner_draw_list.h"
 #include "core/busy_state.h"
 #include "core/edition.h"
 #include "core/fenwold_app.h"
@@ -29,6 +31,7 @@
 #include "document/fenwold_view.h"
 #include "document/map_doc_template.h"
 #include "dialogs/newmap/create_map_dlg.h"
+#include "dialogs/publish/publish_dlg.h"
 #include "dialogs/search/search_dlg.h"
 #include "document_fixture.h"
 #include "frame/main_frame.h"
@@ -36,6 +39,7 @@
 #include "frame/recent_files.h"
 #include "gui_app.h"
 #include "model/site.h"
+#include "record_bodies.h"
 #include "res/commands.h"
 #include "scenario.h"
 #include "scenario_support.h"
@@ -416,6 +420,126 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   PressButton(statistics, wxID_APPLY);  // "Close"
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
 
+  // 10. Publish with only images chosen besides the pages: the copy
+  // reopened with File Open holds pages and images only, read by the engine
+  // it holds no private note, owner or local path, and the map stays
+  // unmodified.
+  const std::string publishedPath = folder.Path() + "/published.vtl";
+  {
+    const char* const kPrivate[] = {"scenario private note", "scenario owner"};
+    OnUi([&] {
+      // A page that carries private texts (given here when no stage has).
+      SITE* map = doc->Map();
+      bool noted = false;
+      for (PAGE* page : map->Pages) noted = noted || page->PrivateNotes || page->Owner;
+      if (!noted) {
+        map->HomePage->PrivateNotes = map->Pool.Intern(kPrivate[0]);
+        map->HomePage->Owner = map->Pool.Intern(kPrivate[1]);
+      }
+      return 0;
+    });
+    const std::vector<std::string> privateTexts = OnUi([&] {
+      std::vector<std::string> texts;
+      for (PAGE* page : doc->Map()->Pages) {
+        if (page->PrivateNotes) texts.push_back(page->PrivateNotes);
+        if (page->Owner) texts.push_back(page->Owner);
+      }
+      return texts;
+    });
+    const bool modifiedBefore = OnUi([&] { return doc->IsModified(); });
+    dialogs.Expect("", "Publish");
+    ASSERT_TRUE(Command(cmd::kPublish));
+    wxDialog* publish = dialogs.WaitForDialog("", "Publish");
+    ASSERT_NE(publish, nullptr);
+    StepShot(publish, 10, "publish");
+    if (OnUi([&] { return static_cast<wxCheckBox*>(ControlOf(publish, CPublishDlg::kPublishAll))->GetValue(); }))
+      Click(OnUi([&] { return ControlOf(publish, CPublishDlg::kPublishAll); }));
+    PressButton(publish, CPublishDlg::kClearAll);
+    CODCheckBoxListBox* kinds = OnUi([&] { return static_cast<CPublishDlg*>(publish)->List(); });
+    const int images = OnUi([&] {
+      for (int i = 0; i < kinds->GetCount(); ++i)
+        if (auto* item = dynamic_cast<CODBitmapItem*>(kinds->GetItem(i)); item && item->GetText() == "Images")
+          return i;
+      return -1;
+    });
+    ASSERT_GE(images, 0) << "no \"Images\" entry";
+    const wxPoint entry = OnUi([&] {
+      const wxRect row = kinds->wxVListBox::GetItemRect(static_cast<size_t>(images));
+      return kinds->ClientToScreen(wxPoint(row.x + row.width * 3 / 4, row.y + row.height / 2));
+    });
+    ClickAt(entry);
+    ASSERT_TRUE(UiWaitFor([&] { return kinds->GetCurSel() == images; }));
+    PressKey(WXK_SPACE);
+    const auto ticked = [&] {
+      return OnUi([&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < kinds->GetCount(); ++i)
+          if (auto* item = dynamic_cast<CODBitmapItem*>(kinds->GetItem(i)); item && item->GetState() == 1)
+            names.push_back(std::string(item->GetText().utf8_str()));
+        return names;
+      });
+    };
+    ASSERT_TRUE(WaitFor([&] { return ticked() == std::vector<std::string>{"Images"}; }))
+        << "the kinds chosen are not images alone";
+    TypeInto(publish, CPublishDlg::kPath, publishedPath);
+    StepShot(publish, 10, "publish-images");
+    PressButton(publish, wxID_OK);
+    ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+    ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+    ASSERT_TRUE(std::filesystem::exists(publishedPath)) << "no published copy";
+    EXPECT_EQ(OnUi([&] { return doc->IsModified(); }), modifiedBefore) << "publishing counted as a change";
+    EXPECT_FALSE(OnUi([&] { return doc->IsModified(); }));
+
+    // Read by the engine: no private text at all, in the objects or the
+    // file's decoded body.
+    const std::vector<uint8_t> body = RecordBody(publishedPath);
+    const std::string bodyText(body.begin(), body.end());
+    for (const std::string& text : privateTexts)
+      EXPECT_EQ(bodyText.find(text), std::string::npos) << "the copy holds \"" << text << "\"";
+    OnUi([&] {
+      SITE read;
+      EXPECT_EQ(read.ReadMap(publishedPath.c_str(), nullptr, nullptr), kMapOk);
+      const std::unique_ptr<SERVER> server(read.Server);
+      const auto none = [](DocumentObject* object) {
+        EXPECT_EQ(object->PrivateNotes, nullptr);
+        EXPECT_EQ(object->Owner, nullptr);
+        EXPECT_EQ(object->LocalPath, nullptr);
+      };
+      for (PAGE* page : read.Pages) none(page);
+      for (IMAGE* image : read.Images) none(image);
+      return 0;
+    });
+
+    // Reopened with File Open: pages and images, nothing else.
+    paths.Queue(wxString::FromUTF8(publishedPath.c_str()));
+    ASSERT_TRUE(Command(cmd::kFileOpen));
+    ASSERT_TRUE(UiWaitFor([&] {
+      CFenwoldDoc* open = ActiveFenwoldDoc();
+      return open && open != doc && open->Map() && !CBusyState::Active();
+    })) << "the published copy did not open";
+    CFenwoldDoc* copy = ActiveDoc();
+    const auto kindCounts = [](CFenwoldDoc* of) {
+      return OnUi([of] {
+        SITE* map = of->Map();
+        return std::vector<uint32_t>{map->Pages.count, map->Images.count, map->Gateways.count,
+                                     map->Media.count, map->Internet.count};
+      });
+    };
+    const std::vector<uint32_t> original = kindCounts(doc);
+    const std::vector<uint32_t> published = kindCounts(copy);
+    EXPECT_EQ(published, (std::vector<uint32_t>{original[0], original[1], 0, 0, 0}))
+        << "the copy does not hold exactly the pages and the images";
+    EXPECT_GT(original[2] + original[3] + original[4], 0u) << "the map had nothing to leave out";
+    StepShot(ActiveMapWindow(), 10, "published-copy");
+    ASSERT_TRUE(Command(cmd::kFileClose));
+    ASSERT_TRUE(UiWaitFor([&] {
+      const std::vector<CFenwoldDoc*> open = Documents();
+      return std::find(open.begin(), open.end(), copy) == open.end();
+    }));
+    Activate(doc);
+    EXPECT_FALSE(OnUi([&] { return doc->IsModified(); })) << "the map changed";
+  }
+
   // 11. Export: the file equals, byte for byte, the engine's export of the
   // same map called directly.
   const std::string exportPath = folder.Path() + "/site.txt";
@@ -525,7 +649,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     if (!temporaryBefore.count(entry) && entry.rfind(folder.Path(), 0) != 0) left.insert(entry);
   for (const std::string& entry : left) ADD_FAILURE() << "left behind: " << entry;
   for (const std::string& entry : scenario::EntriesOf(folder.Path()))
-    EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath ||
+    EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath || entry == publishedPath ||
                 entry == printPath || entry == folder.Path() + "/layout.ps")
         << "left beside the map: " << entry;
   EXPECT_TRUE(scenario::ChildProcesses(xServer).empty());

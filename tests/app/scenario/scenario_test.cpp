@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -38,7 +39,9 @@
 #include "frame/mdi_client.h"
 #include "frame/recent_files.h"
 #include "gui_app.h"
+#include "launch_fixture.h"
 #include "model/site.h"
+#include "program_run.h"
 #include "record_bodies.h"
 #include "res/commands.h"
 #include "scenario.h"
@@ -612,6 +615,103 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   printedPages = countLines(FileBytes(printPath), "%%Page:");
   EXPECT_GT(layoutPages, 0);
   EXPECT_EQ(printedPages, layoutPages);
+
+  // 13. Double-click a page: the desktop's default browser (the fake one)
+  // is started with its URL and asked to open it; its echo of another page
+  // selects that page in the map window. The test ends the browser.
+  {
+    launchtest::DesktopBrowser desktop;
+    ASSERT_TRUE(desktop.Ready());
+    launchtest::FakeBrowser& browser = desktop.browser;
+    EXPECT_EQ(OnUi([] { return GetOption(kOptDefaultBrowser, kOptText).text; }), "");
+    EXPECT_EQ(OnUi([] { return GetOption(kOptSynchronizeBrowser, kOptInt).number; }), 1);
+    Activate(doc);
+    struct Pages {
+      PAGE* opened;
+      PAGE* echoed;
+      std::string openedUrl, echoedUrl;
+    };
+    const Pages pages = OnUi([&] {
+      SITE* map = doc->Map();
+      Pages chosen{scenario::PageWithChildren(*map), map->HomePage, "", ""};
+      if (chosen.opened == chosen.echoed)
+        for (PAGE* page : map->Pages)
+          if (page != chosen.opened && page->Level == 2 && page->ObjectURL) chosen.echoed = page;
+      chosen.openedUrl = chosen.opened->ObjectURL->CanonicalText();
+      chosen.echoedUrl = chosen.echoed->ObjectURL->CanonicalText();
+      return chosen;
+    });
+    ASSERT_NE(pages.opened, pages.echoed);
+    scenario::DoubleClickItemOf(tree, pages.opened);
+    ASSERT_TRUE(WaitFor([&] { return browser.Starts().size() == 1; })) << "no browser was started";
+    EXPECT_EQ(browser.Starts()[0].back(), pages.openedUrl);
+    const auto said = [&](const std::string& start) {
+      for (const std::string& line : browser.Conversation())
+        if (line.rfind(start, 0) == 0) return true;
+      return false;
+    };
+    EXPECT_TRUE(WaitFor([&] { return said("request WWW_OpenURL \"" + pages.openedUrl + "\""); }))
+        << "the browser was not asked to open the page";
+    ASSERT_TRUE(WaitFor([&] { return said("poke WWW_RegisterURLEcho \"FENWOLD\""); }))
+        << "the program did not ask for the browser's echoes";
+    StepShot(ActiveMapWindow(), 13, "launched");
+    EXPECT_NE(SelectedObject(tree), pages.echoed);
+    EXPECT_EQ(browser.Echo("\"" + pages.echoedUrl + "\",\"text/html\",0xFFFFFFFF,0"), "ack");
+    EXPECT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == pages.echoed; }))
+        << "the echoed page is not selected";
+    StepShot(ActiveMapWindow(), 13, "echoed");
+    EXPECT_TRUE(browser.Quit());
+    EXPECT_TRUE(WaitFor([] { return scenario::ChildProcesses(XServer().Pid()).empty(); }))
+        << "the ended browser is left as a process";
+  }
+
+  // 14. Second start: the real program with the published copy's path
+  // hands it to this copy and ends with status 0 without a window; this
+  // copy opens it titled with the domain. Again with the path relative to
+  // another folder: still one document of it, its window brought to the
+  // front.
+  {
+    const std::string workFolder = std::filesystem::path(folder.Path()).parent_path().string();
+    const std::string relative = std::filesystem::relative(publishedPath, workFolder).string();
+    const auto handOff = [&](const std::string& argument, const std::string& working) {
+      ProgramRun second(QUENDRIX_PATH, XServer(), scenario::ProcessFolders(working), {argument});
+      std::optional<int> status;
+      bool window = false;
+      EXPECT_TRUE(WaitFor([&] {
+        if (!X().WindowsOf(second.Pid()).empty()) window = true;
+        return (status = second.WaitForExit(std::chrono::milliseconds(0))).has_value();
+      })) << "the second start did not end";
+      EXPECT_FALSE(window) << "the second start showed a window";
+      return status;
+    };
+    const auto copiesOpen = [&] {
+      return OnUi([&] {
+        std::vector<CFenwoldDoc*> found;
+        for (CFenwoldDoc* open : Documents())
+          if (std::string(open->GetFilename().utf8_str()) == publishedPath) found.push_back(open);
+        return found;
+      });
+    };
+    const size_t documentsBefore = Documents().size();
+    ASSERT_TRUE(copiesOpen().empty());
+    EXPECT_EQ(handOff(publishedPath, ""), std::optional<int>(0));
+    ASSERT_TRUE(WaitFor([&] { return copiesOpen().size() == 1; })) << "the map was not opened";
+    CFenwoldDoc* handed = copiesOpen().front();
+    const std::string domain = "127.0.0.1:" + std::to_string(Site().Server().Port());
+    EXPECT_TRUE(UiWaitFor([&] { return ActiveFenwoldDoc() == handed && handed->GetTitle() == domain; }))
+        << "the opened map is not titled with its domain";
+    StepShot(ActiveMapWindow(), 14, "second-start");
+    Activate(doc);
+    EXPECT_EQ(handOff(relative, workFolder), std::optional<int>(0));
+    EXPECT_TRUE(UiWaitFor([&] { return ActiveFenwoldDoc() == handed; }))
+        << "the map already open was not brought to the front";
+    EXPECT_EQ(copiesOpen().size(), 1u) << "the map already open was opened again";
+    EXPECT_EQ(Documents().size(), documentsBefore + 1);
+    StepShot(ActiveMapWindow(), 14, "second-start-again");
+    ASSERT_TRUE(Command(cmd::kFileClose));
+    ASSERT_TRUE(WaitFor([&] { return copiesOpen().empty(); }));
+    Activate(doc);
+  }
 
   // 15. Exit with a modified map and its results window open: one save
   // prompt (answered No); the program ends with status 0.

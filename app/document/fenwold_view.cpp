@@ -162,8 +162,10 @@ bool CFenwoldView::OnCreate(wxDocument* document, long) {
     return false;
   }
   const edition::EditionInfo& editionInfo = edition::Info(edition);
-  if (wxMenuBar* menus = res::BuildMenuBar(edition, editionInfo.documentResource))
+  if (wxMenuBar* menus = res::BuildMenuBar(edition, editionInfo.documentResource)) {
+    CMainFrame::FillRecentFilesBeforeShown(menus);
     frame->SetMenuBar(menus);
+  }
   frame->SetIcons(res::ResourceIcons(editionInfo.documentResource));
 
   // The client area is the tree window.

@@ -156,6 +156,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, int edition) : edition_(edition) {
     return;
   wxMenuBar* menus = res::BuildMenuBar(edition, info.frameResource);
   if (!menus) return;
+  FillRecentFilesBeforeShown(menus);
   SetMenuBar(menus);
   SetAcceleratorTable(res::BuildAcceleratorTable(edition));
   SetIcons(res::ResourceIcons(info.frameResource));
@@ -315,6 +316,27 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   Destroy();
+}
+
+namespace {
+
+// The toolkit's "show" of a menu comes before it sizes and places the
+// popup; its announcement of the opening comes after. The recent files go
+// into the menu here, so that the popup is made for what it holds.
+void FillBeforeShown(GtkWidget*, gpointer data) {
+  CFenwoldApp* app = TheApp();
+  if (CRecentFileList* recent = app ? app->RecentFiles() : nullptr)
+    recent->FillMenu(static_cast<wxMenu*>(data));
+}
+
+}  // namespace
+
+void CMainFrame::FillRecentFilesBeforeShown(wxMenuBar* bar) {
+  if (!bar) return;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+    wxMenu* menu = bar->GetMenu(i);
+    if (menu && menu->m_menu) g_signal_connect(menu->m_menu, "show", G_CALLBACK(FillBeforeShown), menu);
+  }
 }
 
 void CMainFrame::PopupOpening(wxMenu* menu, CRecentFileList* recentFiles) {

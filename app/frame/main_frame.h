@@ -65,6 +65,9 @@ class CMainFrame : public wxDocMDIParentFrame {
   // menu) opens: the recent-file list is filled in, the items are brought
   // up to date, then the popup updaters see it. And it closed.
   void PopupOpening(wxMenu* menu, CRecentFileList* recentFiles);
+  // Fills the recent-file items of `bar`'s menus each time one of them is
+  // about to pop up, before the toolkit sizes it.
+  static void FillRecentFilesBeforeShown(wxMenuBar* bar);
   void PopupClosed(wxMenu* menu);
   void OnInternalIdle() override;
 

@@ -54,6 +54,23 @@ void CRecentFileList::FillMenu(wxMenu* menu) const {
     }
   }
   if (position < 0) return;
+  // The items it would make; when the menu holds them already, it stays
+  // as it is (a popup on the screen keeps its items).
+  std::vector<wxString> labels;
+  if (GetCount() == 0) labels.push_back("Recent File");
+  for (size_t i = 0; i < GetCount(); ++i) {
+    wxString path = GetHistoryFile(i);
+    path.Replace("&", "&&");
+    labels.push_back(wxString::Format("&%d %s", static_cast<int>(i) + 1, path));
+  }
+  bool same = true;
+  for (size_t i = 0; i < labels.size() && same; ++i) {
+    const size_t at = static_cast<size_t>(position) + i;
+    same = at < items.size() && items[at]->GetId() == wxID_FILE1 + static_cast<int>(i) &&
+           items[at]->GetItemLabel() == labels[i];
+  }
+  const size_t after = static_cast<size_t>(position) + labels.size();
+  if (same && (after >= items.size() || !IsRecentFileId(items[after]->GetId()))) return;
   for (int id = wxID_FILE1; id < wxID_FILE1 + kRecentFileCount; ++id) {
     while (wxMenuItem* item = menu->FindChildItem(id)) menu->Destroy(item);
   }

@@ -38,6 +38,7 @@
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
 #include "frame/recent_files.h"
+#include "launch/options_sheet.h"
 #include "gui_app.h"
 #include "launch_fixture.h"
 #include "model/site.h"
@@ -713,6 +714,64 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     Activate(doc);
   }
 
+  // For the restart: an option changed in the Program Options sheet (the
+  // map no longer follows the browser), four recent files (two more maps
+  // opened and closed), and the main window moved and sized as a window
+  // manager does.
+  {
+    dialogs.Expect("", "Browser Configuration");
+    ASSERT_TRUE(Command(cmd::kProgramOptions));
+    wxDialog* options = dialogs.WaitForDialog("", "Browser Configuration");
+    ASSERT_NE(options, nullptr);
+    const auto follows = [&] {
+      return OnUi([&] { return static_cast<wxCheckBox*>(ControlOf(options, CBrowserPage::kSynchronize))->GetValue(); });
+    };
+    ASSERT_TRUE(follows());
+    Click(OnUi([&] { return ControlOf(options, CBrowserPage::kSynchronize); }));
+    ASSERT_TRUE(WaitFor([&] { return !follows(); }));
+    StepShot(options, 14, "program-options");
+    PressButton(options, wxID_OK);
+    ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+    EXPECT_EQ(OnUi([] { return GetOption(kOptSynchronizeBrowser, kOptInt).number; }), 0);
+  }
+  std::vector<std::string> recent;
+  for (const char* name : {"recent-a.vtl", "recent-b.vtl"}) {
+    const std::string path = folder.Path() + "/" + name;
+    WriteBytes(path, saved);
+    paths.Queue(wxString::FromUTF8(path.c_str()));
+    ASSERT_TRUE(Command(cmd::kFileOpen));
+    ASSERT_TRUE(UiWaitFor([&] {
+      CFenwoldDoc* open = ActiveFenwoldDoc();
+      return open && std::string(open->GetFilename().utf8_str()) == path && !CBusyState::Active();
+    })) << "the map " << name << " did not open";
+    ASSERT_TRUE(Command(cmd::kFileClose));
+    ASSERT_TRUE(UiWaitFor([&] {
+      for (CFenwoldDoc* open : Documents())
+        if (std::string(open->GetFilename().utf8_str()) == path) return false;
+      return true;
+    }));
+  }
+  Activate(doc);
+  recent = OnUi([] {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < App().RecentFiles()->GetCount(); ++i)
+      files.push_back(std::string(App().RecentFiles()->GetHistoryFile(i).utf8_str()));
+    return files;
+  });
+  EXPECT_EQ(recent, (std::vector<std::string>{folder.Path() + "/recent-b.vtl",
+                                              folder.Path() + "/recent-a.vtl", publishedPath, mapPath}));
+  const wxRect placed(40, 30, 860, 620);
+  X().MoveResize(XWindowOf(scenario::MainWindow()), placed.x, placed.y, placed.width, placed.height);
+  ASSERT_TRUE(UiWaitFor([&] { return TheMainFrame()->GetRect() == placed; }))
+      << "the main window did not take its new place";
+  // Where the File menu's title lies in the main window, for the restart.
+  const wxPoint fileTitle = OnUi([] {
+    CMainFrame* frame = TheMainFrame();
+    const wxRect bar = frame->CurrentMenuBar()->GetScreenRect();
+    const wxPoint origin = frame->GetScreenPosition();
+    return wxPoint(bar.x - origin.x + 16, bar.y - origin.y + bar.height / 2);
+  });
+
   // 15. Exit with a modified map and its results window open: one save
   // prompt (answered No); the program ends with status 0.
   MapObject* hidden = ObjectLabelled(tree, rows.back().substr(rows.back().find_first_not_of(' ')));
@@ -750,12 +809,88 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   for (const std::string& entry : left) ADD_FAILURE() << "left behind: " << entry;
   for (const std::string& entry : scenario::EntriesOf(folder.Path()))
     EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath || entry == publishedPath ||
-                entry == printPath || entry == folder.Path() + "/layout.ps")
+                entry == printPath || entry == folder.Path() + "/layout.ps" ||
+                std::find(recent.begin(), recent.end(), entry) != recent.end())
         << "left beside the map: " << entry;
   EXPECT_TRUE(scenario::ChildProcesses(xServer).empty());
   // The fetch worker and the watchdog are joined: the main thread, the
   // test thread and the served sites' two listening threads are left.
   EXPECT_EQ(scenario::OwnThreads(), 2 + 2);
+
+  // The settings file holds the four recent files, newest first, the
+  // window's rectangle and the option changed.
+  const auto lineOf = [&settings](const std::string& key) {
+    std::istringstream lines(settings);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return std::string("<none>");
+  };
+  for (size_t i = 0; i < recent.size(); ++i) EXPECT_EQ(lineOf("File" + std::to_string(i + 1)), recent[i]);
+  EXPECT_EQ(lineOf("Application"), "40,30,900,650");
+  EXPECT_EQ(lineOf("SynchronizeBrowser"), "0");
+
+  // A restart, the real program under the same folders: its window has the
+  // saved rectangle, and its File menu lists the four recent files (the
+  // fourth opens the oldest one).
+  ProgramRun restart(QUENDRIX_PATH, XServer(), scenario::ProcessFolders());
+  std::optional<XWindowInfo> window;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const XWindowInfo& top : X().WindowsOf(restart.Pid()))
+      if (top.title == "Ambrelle") window = top;
+    return window.has_value();
+  })) << "the restarted program shows no main window";
+  EXPECT_EQ(wxRect(window->x, window->y, window->width, window->height), placed)
+      << "the restart did not take the saved rectangle";
+  const auto topLevels = [] {
+    std::set<unsigned long> ids;
+    for (const XWindowInfo& top : X().TopLevels()) ids.insert(top.id);
+    return ids;
+  };
+  // Painted before the menu is asked for.
+  SaveScreenshotAs(XServer().Display(), window->id, ScenarioFolder() + "/16-restart.png", "16-restart");
+  const std::set<unsigned long> before = topLevels();
+  ClickAt(wxPoint(window->x + fileTitle.x, window->y + fileTitle.y));
+  unsigned long menu = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    for (unsigned long id : topLevels())
+      if (!before.count(id)) menu = id;
+    return menu != 0;
+  })) << "the File menu did not open";
+  // Shown once the toolkit has given it its size: the same twice running.
+  wxPoint menuAt;
+  const auto menuSize = [&] {
+    for (const XWindowInfo& top : X().TopLevels()) {
+      if (top.id != menu) continue;
+      menuAt = wxPoint(top.x, top.y);
+      return wxSize(top.width, top.height);
+    }
+    return wxSize();
+  };
+  wxSize lastSize;
+  EXPECT_TRUE(WaitFor([&] {
+    const wxSize now = menuSize();
+    const bool steady = now == lastSize && now.y > 100;
+    lastSize = now;
+    return steady;
+  })) << "the File menu did not settle: " << lastSize.x << "x" << lastSize.y;
+  SaveScreenshotAs(XServer().Display(), menu, ScenarioFolder() + "/16-restart-file-menu.png",
+                   "16-restart-file-menu");
+  // The fourth recent file, the item just above Exit and its separator
+  // (a menu of the toolkit's takes no keys sent without a window manager).
+  ClickAt(wxPoint(menuAt.x + 40, menuAt.y + lastSize.y - 39));
+  const std::string oldest = std::filesystem::path(recent.back()).filename().string();
+  std::string title;
+  EXPECT_TRUE(WaitFor([&] {
+    for (const XWindowInfo& top : X().WindowsOf(restart.Pid())) {
+      if (top.id == window->id) title = top.title;
+      if (top.id == window->id && top.title.find(oldest) != std::string::npos) return true;
+    }
+    return false;
+  })) << "the fourth recent file did not open: " << title;
+  SaveScreenshotAs(XServer().Display(), window->id, ScenarioFolder() + "/16-restart-recent-file.png",
+                   "16-restart-recent-file");
+  X().Close(window->id);
+  EXPECT_EQ(restart.WaitForExit(), std::optional<int>(0));
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // without text sees every popup, one with text only its submenu); and
 // while a menu is open only the flagged idle tasks run.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 
 #include <atomic>
 #include <memory>
 
+#include "core/fenwold_app.h"
 #include "core/idle_tasks.h"
 #include "edition_fixture.h"
 #include "frame/main_frame.h"
@@ -146,6 +148,46 @@ TEST(Frame, WhileAMenuIsOpenOnlyTheFlaggedIdleTasksRun) {
   OnUi([&] {
     delete flagged;
     delete plain;
+    return 0;
+  });
+}
+
+// The recent files go into the File menu before the toolkit sizes its
+// popup: the popup is as tall as its items, none cut off behind scroll
+// arrows.
+TEST(Frame, TheFileMenuOpensSizedForItsRecentFiles) {
+  CMainFrame* frame = OnUi([] { return TheMainFrame(); });
+  OnUi([] {
+    for (const char* path : {"/maps/a-rather-long-folder-name/first.vtl", "/maps/second.vtl",
+                             "/maps/third.vtl", "/maps/fourth.vtl"})
+      App().RecentFiles()->AddFileToHistory(path);
+    return 0;
+  });
+  MovePointerTo(CentreOf(frame));
+  PressKey('f', wxMOD_ALT);
+  ASSERT_TRUE(UiWaitFor([&] { return frame->IsMenuOpen(); }));
+  wxMenu* file = OnUi([&] { return frame->GetMenuBar()->GetMenu(0); });
+  const auto sizes = [file] {
+    return OnUi([file] {
+      GtkWidget* native = file->m_menu;
+      GtkWidget* popup = gtk_widget_get_toplevel(native);
+      GdkWindow* window = gtk_widget_get_window(popup);
+      int natural = 0;
+      gtk_widget_get_preferred_height(native, nullptr, &natural);
+      return std::make_pair(window && gtk_widget_get_mapped(popup) ? gdk_window_get_height(window) : 0,
+                            natural);
+    });
+  };
+  EXPECT_TRUE(WaitFor([&] {
+    const auto [shown, needed] = sizes();
+    return shown > 0 && shown >= needed;
+  })) << "the popup is " << sizes().first << " pixels tall, its items need " << sizes().second;
+  EXPECT_TRUE(OnUi([file] { return file->FindItem(wxID_FILE4) != nullptr; }));
+  Screenshot(frame, "recent-files-menu");
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(UiWaitFor([&] { return !frame->IsMenuOpen(); }));
+  OnUi([] {
+    while (App().RecentFiles()->GetCount() > 0) App().RecentFiles()->RemoveFileFromHistory(0);
     return 0;
   });
 }

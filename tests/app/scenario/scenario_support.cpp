@@ -46,6 +46,9 @@ std::set<std::string> TemporaryEntries() {
   // program would make there carries its names.
   for (const std::string& entry : EntriesOf("/tmp")) {
     const std::string name = std::filesystem::path(entry).filename().string();
+    // The window manager of the second-start tests keeps its settings
+    // there too, under a name like the program's; no file of the program.
+    if (name.rfind("orvale-twmrc-", 0) == 0) continue;
     for (const char* prefix : {"orvale", "run-", "quendrix", "tessary", "Ambrelle", "Tessary"})
       if (name.rfind(prefix, 0) == 0) entries.insert(entry);
   }

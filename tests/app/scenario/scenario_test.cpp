@@ -724,6 +724,8 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     Activate(doc);
   }
 
+  wxRect synchronizeMark;
+  std::vector<uint32_t> uncheckedMark;
   // For the restart: an option changed in the Program Options sheet (the
   // map no longer follows the browser), four recent files (two more maps
   // opened and closed), and the main window moved and sized as a window
@@ -737,8 +739,30 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
       return OnUi([&] { return static_cast<wxCheckBox*>(ControlOf(options, CBrowserPage::kSynchronize))->GetValue(); });
     };
     ASSERT_TRUE(follows());
+    // The check box's mark as the sheet shows it, checked and then not,
+    // for the restart to show which (the middle of the box, the pointer
+    // away so that nothing is highlighted).
+    const unsigned long sheetWindow = XWindowOf(options);
+    synchronizeMark = OnUi([&] {
+      const wxRect box = ControlOf(options, CBrowserPage::kSynchronize)->GetScreenRect();
+      const wxPoint origin = options->GetScreenPosition();
+      const int side = box.height;
+      return wxRect(box.x - origin.x + side / 2 - 3, box.y - origin.y + side / 2 - 3, 6, 6);
+    });
+    MovePointerTo(wxPoint(1, 1));
+    const std::vector<uint32_t> checkedMark = scenario::SteadyPixels(sheetWindow, synchronizeMark);
     Click(OnUi([&] { return ControlOf(options, CBrowserPage::kSynchronize); }));
     ASSERT_TRUE(WaitFor([&] { return !follows(); }));
+    MovePointerTo(wxPoint(1, 1));
+    // Drawn anew once the toolkit has shown the change.
+    EXPECT_TRUE(WaitFor([&] {
+      OnUi([&] {
+        options->Update();
+        return 0;
+      });
+      uncheckedMark = scenario::SteadyPixels(sheetWindow, synchronizeMark);
+      return !uncheckedMark.empty() && uncheckedMark != checkedMark;
+    })) << "the mark does not show the check box's state";
     StepShot(options, 14, "program-options");
     PressButton(options, wxID_OK);
     ASSERT_TRUE(dialogs.WaitUntilNoDialog());
@@ -774,13 +798,18 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   X().MoveResize(XWindowOf(scenario::MainWindow()), placed.x, placed.y, placed.width, placed.height);
   ASSERT_TRUE(UiWaitFor([&] { return TheMainFrame()->GetRect() == placed; }))
       << "the main window did not take its new place";
-  // Where the File menu's title lies in the main window, for the restart.
-  const wxPoint fileTitle = OnUi([] {
-    CMainFrame* frame = TheMainFrame();
-    const wxRect bar = frame->CurrentMenuBar()->GetScreenRect();
-    const wxPoint origin = frame->GetScreenPosition();
-    return wxPoint(bar.x - origin.x + 16, bar.y - origin.y + bar.height / 2);
-  });
+  // Where the File and View menus' titles lie in the main window, for the
+  // restart.
+  const auto titleAt = [](size_t index) {
+    return OnUi([index] {
+      CMainFrame* frame = TheMainFrame();
+      const wxRect title = scenario::MenuTitleRect(frame, index);
+      const wxPoint origin = frame->GetScreenPosition();
+      return wxPoint(title.x - origin.x + title.width / 2, title.y - origin.y + title.height / 2);
+    });
+  };
+  const wxPoint fileTitle = titleAt(0);
+  const wxPoint viewTitle = titleAt(1);
 
   // 15. Exit with a modified map and its results window open: one save
   // prompt (answered No); the program ends with status 0.
@@ -858,6 +887,44 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   };
   // Painted before the menu is asked for.
   SaveScreenshotAs(XServer().Display(), window->id, ScenarioFolder() + "/16-restart.png", "16-restart");
+  const auto openMenu = [&](wxPoint title) {
+    const std::set<unsigned long> shownBefore = topLevels();
+    ClickAt(wxPoint(window->x + title.x, window->y + title.y));
+    XWindowInfo opened;
+    wxSize last;
+    // Shown once the toolkit has given it its size: the same twice running.
+    EXPECT_TRUE(WaitFor([&] {
+      for (const XWindowInfo& top : X().TopLevels())
+        if (!shownBefore.count(top.id)) opened = top;
+      const wxSize now(opened.width, opened.height);
+      const bool steady = opened.id != 0 && now == last && now.y > 50;
+      last = now;
+      return steady;
+    })) << "the menu did not open";
+    return opened;
+  };
+  // The option changed shows in the Program Options sheet (its last item
+  // of the View menu): the check box's mark is the unchecked one.
+  const XWindowInfo viewMenu = openMenu(viewTitle);
+  ASSERT_NE(viewMenu.id, 0u);
+  ClickAt(wxPoint(viewMenu.x + 40, viewMenu.y + viewMenu.height - 14));
+  std::optional<XWindowInfo> sheet;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const XWindowInfo& top : X().WindowsOf(restart.Pid()))
+      if (top.title == "Browser Configuration") sheet = top;
+    return sheet.has_value();
+  })) << "the Program Options sheet did not open";
+  MovePointerTo(wxPoint(1, 1));
+  EXPECT_EQ(scenario::SteadyPixels(sheet->id, synchronizeMark), uncheckedMark)
+      << "the restart does not show the option changed";
+  SaveScreenshotAs(XServer().Display(), sheet->id, ScenarioFolder() + "/16-restart-options.png",
+                   "16-restart-options");
+  X().Close(sheet->id);
+  ASSERT_TRUE(WaitFor([&] {
+    for (const XWindowInfo& top : X().WindowsOf(restart.Pid()))
+      if (top.id == sheet->id) return false;
+    return true;
+  })) << "the sheet did not close";
   const std::set<unsigned long> before = topLevels();
   ClickAt(wxPoint(window->x + fileTitle.x, window->y + fileTitle.y));
   unsigned long menu = 0;

@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
@@ -145,6 +147,54 @@ void DoubleClickItemOf(CMapTreeCtrl* tree, MapObject* object) {
     gui::X().LeftButton(true);
     gui::X().LeftButton(false);
   }
+}
+
+std::vector<uint32_t> SteadyPixels(unsigned long window, const wxRect& area) {
+  const auto look = [&] {
+    std::vector<uint32_t> pixels;
+    const WindowPicture picture = gui::X().Picture(window);
+    if (area.x < 0 || area.y < 0 || area.GetRight() >= picture.width || area.GetBottom() >= picture.height)
+      return pixels;
+    for (int y = area.y; y <= area.GetBottom(); ++y)
+      for (int x = area.x; x <= area.GetRight(); ++x) pixels.push_back(picture.At(x, y));
+    return pixels;
+  };
+  std::vector<uint32_t> last = look();
+  std::vector<uint32_t> now;
+  WaitFor([&] {
+    now = look();
+    const bool steady = !now.empty() && now == last;
+    last = now;
+    return steady;
+  });
+  return now;
+}
+
+wxRect MenuTitleRect(wxWindow* frame, size_t index) {
+  auto* top = dynamic_cast<wxFrame*>(frame);
+  wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
+  if (!bar || !bar->GetHandle()) return wxRect();
+  GtkWidget* shell = bar->GetHandle();
+  // wx puts the bar's GtkMenuBar inside a box of its own.
+  if (!GTK_IS_MENU_BAR(shell) && GTK_IS_CONTAINER(shell)) {
+    GList* inner = gtk_container_get_children(GTK_CONTAINER(shell));
+    for (GList* child = inner; child; child = child->next)
+      if (GTK_IS_MENU_BAR(child->data)) shell = GTK_WIDGET(child->data);
+    g_list_free(inner);
+  }
+  wxRect rect;
+  GList* items = gtk_container_get_children(GTK_CONTAINER(shell));
+  if (GList* item = g_list_nth(items, static_cast<guint>(index))) {
+    GtkWidget* widget = GTK_WIDGET(item->data);
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget, &allocation);
+    int x = 0, y = 0;
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (window) gdk_window_get_origin(window, &x, &y);
+    rect = wxRect(x + allocation.x, y + allocation.y, allocation.width, allocation.height);
+  }
+  g_list_free(items);
+  return rect;
 }
 
 ProgramRun::Folders ProcessFolders(const std::string& workingFolder) {

@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <wx/gdicmn.h>
 
 #include "program_run.h"
 
@@ -56,6 +59,14 @@ PAGE* PageWithChildren(SITE& map);
 // A double click on the label of the item whose entry object is `object`
 // (the item is selected by a click first).
 void DoubleClickItemOf(CMapTreeCtrl* tree, MapObject* object);
+
+// The pixels of `area` (in the window's coordinates) of X window `window`
+// once they stay the same between two looks (a toolkit's transitions are
+// over); empty when the window cannot be read.
+std::vector<uint32_t> SteadyPixels(unsigned long window, const wxRect& area);
+
+// The screen place of the item `index` of a menu bar's titles (UI thread).
+wxRect MenuTitleRect(wxWindow* frame, size_t index);
 
 // The folders of this process as a real program started beside it takes
 // them: its configuration, cache and runtime folders, so that the program

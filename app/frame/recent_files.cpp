@@ -74,16 +74,8 @@ void CRecentFileList::FillMenu(wxMenu* menu) const {
   for (int id = wxID_FILE1; id < wxID_FILE1 + kRecentFileCount; ++id) {
     while (wxMenuItem* item = menu->FindChildItem(id)) menu->Destroy(item);
   }
-  if (GetCount() == 0) {
-    menu->Insert(position, wxID_FILE1, "Recent File",
-                 wxString::FromUTF8(PromptStatusText(cmd::kRecentFile1).c_str()));
-    return;
-  }
-  for (size_t i = 0; i < GetCount(); ++i) {
-    wxString path = GetHistoryFile(i);
-    path.Replace("&", "&&");
-    menu->Insert(position + static_cast<int>(i), wxID_FILE1 + static_cast<int>(i),
-                 wxString::Format("&%d %s", static_cast<int>(i) + 1, path),
+  for (size_t i = 0; i < labels.size(); ++i) {
+    menu->Insert(position + static_cast<int>(i), wxID_FILE1 + static_cast<int>(i), labels[i],
                  wxString::FromUTF8(PromptStatusText(cmd::kRecentFile1 + static_cast<int>(i)).c_str()));
   }
 }

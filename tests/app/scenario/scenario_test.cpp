@@ -4,6 +4,7 @@
 // wrong, and keeps a screenshot of every window it looks at in the
 // scenario folder (<build>/screenshots/scenario, "<step>-<window>.png").
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/docview.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
@@ -725,7 +726,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   }
 
   wxRect synchronizeMark;
-  std::vector<uint32_t> uncheckedMark;
+  std::vector<uint32_t> uncheckedMark, checkedMark;
   // For the restart: an option changed in the Program Options sheet (the
   // map no longer follows the browser), four recent files (two more maps
   // opened and closed), and the main window moved and sized as a window
@@ -742,6 +743,11 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     // The check box's mark as the sheet shows it, checked and then not,
     // for the restart to show which (the middle of the box, the pointer
     // away so that nothing is highlighted).
+    OnUi([] {
+      // The toolkit draws a state at once, not a fade towards it.
+      g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+      return 0;
+    });
     const unsigned long sheetWindow = XWindowOf(options);
     synchronizeMark = OnUi([&] {
       const wxRect box = ControlOf(options, CBrowserPage::kSynchronize)->GetScreenRect();
@@ -750,7 +756,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
       return wxRect(box.x - origin.x + side / 2 - 3, box.y - origin.y + side / 2 - 3, 6, 6);
     });
     MovePointerTo(wxPoint(1, 1));
-    const std::vector<uint32_t> checkedMark = scenario::SteadyPixels(sheetWindow, synchronizeMark);
+    checkedMark = scenario::SteadyPixels(sheetWindow, synchronizeMark);
     Click(OnUi([&] { return ControlOf(options, CBrowserPage::kSynchronize); }));
     ASSERT_TRUE(WaitFor([&] { return !follows(); }));
     MovePointerTo(wxPoint(1, 1));
@@ -915,8 +921,13 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     return sheet.has_value();
   })) << "the Program Options sheet did not open";
   MovePointerTo(wxPoint(1, 1));
-  EXPECT_EQ(scenario::SteadyPixels(sheet->id, synchronizeMark), uncheckedMark)
-      << "the restart does not show the option changed";
+  {
+    // Nearer the unchecked mark than the checked one (a highlight may
+    // tint either).
+    const std::vector<uint32_t> mark = scenario::SteadyPixels(sheet->id, synchronizeMark);
+    EXPECT_LT(scenario::ColourDistance(mark, uncheckedMark), scenario::ColourDistance(mark, checkedMark))
+        << "the restart does not show the option changed";
+  }
   SaveScreenshotAs(XServer().Display(), sheet->id, ScenarioFolder() + "/16-restart-options.png",
                    "16-restart-options");
   X().Close(sheet->id);

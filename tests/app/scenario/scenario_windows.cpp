@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "document_fixture.h"
 #include "gui_app.h"
@@ -168,6 +169,15 @@ std::vector<uint32_t> SteadyPixels(unsigned long window, const wxRect& area) {
     return steady;
   });
   return now;
+}
+
+long long ColourDistance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return std::numeric_limits<long long>::max();
+  long long distance = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16})
+      distance += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+  return distance;
 }
 
 wxRect MenuTitleRect(wxWindow* frame, size_t index) {

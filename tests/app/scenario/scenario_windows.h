@@ -65,6 +65,10 @@ void DoubleClickItemOf(CMapTreeCtrl* tree, MapObject* object);
 // over); empty when the window cannot be read.
 std::vector<uint32_t> SteadyPixels(unsigned long window, const wxRect& area);
 
+// How far apart two such pixel lists are: the sum of their colour
+// channels' differences (the largest number when their sizes differ).
+long long ColourDistance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b);
+
 // The screen place of the item `index` of a menu bar's titles (UI thread).
 wxRect MenuTitleRect(wxWindow* frame, size_t index);
 

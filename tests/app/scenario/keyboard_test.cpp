@@ -1,7 +1,7 @@
 // The program used by keyboard alone, as a user without a mouse uses it:
 // a new map through the menu bar's mnemonics, exploring through its
-// accelerator and the Explore dialog's mnemonics and Tab, a dialog left with
-// Escape, the map saved with Ctrl+S, and File Exit through the mnemonics.
+// accelerator and the Explore dialog's mnemonics and Tab, the tree's keys
+// and the property sheet by Alt+Enter, a dialog left with Escape, the map saved with Ctrl+S, and File Exit through the mnemonics.
 // Every input is a real key press (XTest): no command is sent and nothing is
 // clicked. Each step checks what the user would see, with a screenshot in
 // the scenario folder ("4N-keys-*.png").
@@ -13,6 +13,7 @@
 
 #include "core/busy_state.h"
 #include "core/fenwold_app.h"
+#include "core/property_sheet.h"
 #include "dialogs/explore/explore_dlg.h"
 #include "dialogs/newmap/create_map_dlg.h"
 #include "document/fenwold_doc.h"
@@ -25,6 +26,7 @@
 #include "scenario.h"
 #include "scenario_support.h"
 #include "scratch_folder.h"
+#include "sheets/object_prop_sheet.h"
 #include "tree/map_tree_ctrl.h"
 #include "x_server.h"
 
@@ -139,13 +141,45 @@ TEST(Keyboard, NewMapExploreSaveAndExitByKeysAlone) {
   EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
   StepShot(ActiveMapWindow(), 44, "keys-explored");
 
+  // The tree by its keys: Down selects the next item, Alt+Enter shows its
+  // properties, Escape puts the sheet away and the keys go to the tree
+  // again.
+  ASSERT_TRUE(UiWaitFor([&] { return tree->HasFocus(); }))
+      << "the tree has no keyboard focus after exploring (focus on " << FocusedId() << ")";
+  MapObject* homePage = OnUi([&]() -> MapObject* { return doc->Map()->HomePage; });
+  ASSERT_EQ(SelectedObject(tree), homePage);
+  PressKey(WXK_DOWN);
+  ASSERT_TRUE(UiWaitFor([&] {
+    MapObject* selected = SelectedObject(tree);
+    return selected && selected != homePage;
+  })) << "Down did not move the selection";
+  MapObject* chosen = SelectedObject(tree);
+  PressKey(WXK_RETURN, wxMOD_ALT);
+  const auto sheetWindow = [] {
+    return OnUi([]() -> wxWindow* {
+      CObjectSheet* sheet = App().PropertySheet();
+      wxWindow* window = sheet ? sheet->Window() : nullptr;
+      return window && window->IsShown() ? window : nullptr;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return sheetWindow() != nullptr; })) << "Alt+Enter showed no properties";
+  EXPECT_TRUE(UiWaitFor([&] {
+    auto* sheet = dynamic_cast<CObjectPropSheet*>(App().PropertySheet()->Window());
+    return sheet && sheet->ShownObject() == chosen;
+  })) << "the sheet does not show the selected object";
+  StepShot(sheetWindow(), 45, "keys-properties");
+  PressKey(WXK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return sheetWindow() == nullptr; })) << "Escape left the sheet up";
+  EXPECT_TRUE(UiWaitFor([&] { return tree->HasFocus(); }))
+      << "the keys do not reach the tree after the sheet (focus on " << FocusedId() << ")";
+
   // Escape leaves a dialog: Alt+T opens the Vistrel menu, S its Search.
   dialogs.Expect("", "Search");
   PressKey('t', wxMOD_ALT);
   PressKey('s');
   wxDialog* search = dialogs.WaitForDialog("", "Search");
   ASSERT_NE(search, nullptr) << "Vistrel > Search did not open by its mnemonics";
-  StepShot(search, 45, "keys-search");
+  StepShot(search, 46, "keys-search");
   PressKey(WXK_ESCAPE);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog()) << "Escape did not close the Search dialog";
   EXPECT_EQ(OnUi([&] { return doc->ResultsDocument(); }), nullptr);
@@ -169,7 +203,7 @@ TEST(Keyboard, NewMapExploreSaveAndExitByKeysAlone) {
     EXPECT_EQ(reread.Pages.count, savedPages);
     return 0;
   });
-  StepShot(ActiveMapWindow(), 46, "keys-saved");
+  StepShot(ActiveMapWindow(), 47, "keys-saved");
 
   // Exit: Alt+F, X. The map is saved, so nothing asks; status 0.
   const int xServer = XServer().Pid();

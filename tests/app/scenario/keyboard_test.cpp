@@ -200,6 +200,7 @@ TEST(Keyboard, NewMapExploreSaveAndExitByKeysAlone) {
   OnUi([&] {
     SITE reread;
     EXPECT_EQ(reread.ReadMap(mapPath.c_str(), nullptr, nullptr), 0);
+    const std::unique_ptr<SERVER> server(reread.Server);  // the reader's caller owns it
     EXPECT_EQ(reread.Pages.count, savedPages);
     return 0;
   });

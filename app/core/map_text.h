@@ -1,10 +1,8 @@
 #pragma once
-// How a map's texts show. A map keeps the bytes that its pages held: UTF-8
-// from most sites, ISO 8859-1 from older ones, and the entities of either
-// decoded to single ISO 8859-1 bytes, so one text may mix the two. Each
-// well-formed UTF-8 sequence shows as its character; every other byte
-// shows as its ISO 8859-1 character. Nothing is lost and nothing shows as
-// a replacement mark.
+// How a map's texts show: as the engine reads them as UTF-8
+// (MapTextAsUtf8, model/text_helpers.h): each well-formed UTF-8 sequence as
+// its character, every other byte as its ISO 8859-1 character, also mixed
+// in one text. Nothing is lost and nothing shows as a replacement mark.
 #include <wx/string.h>
 
 #include <string_view>

@@ -3,8 +3,9 @@
 // charset in a meta element, entities among its bytes), one in UTF-8 with
 // entities (which the map keeps as Latin-1 bytes). Each shows
 // as written in the map tree, in the object property sheet and in the
-// search results; screenshots in the scenario folder ("5N-texts-*.png").
+// search results, and a title typed into the Search dialog finds its page; screenshots in the scenario folder ("5N-texts-*.png").
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 
 
@@ -20,6 +21,7 @@
 #include "scenario.h"
 #include "sheets/object_prop_sheet.h"
 #include "core/property_sheet.h"
+#include "dialogs/search/search_dlg.h"
 #include "map_windows.h"
 #include "sheets/service_general.h"
 #include "tree/map_tree_ctrl.h"
@@ -157,6 +159,42 @@ TEST(Texts, Utf8AndLatin1TitlesShowAsWrittenInTheTreeTheSheetAndTheResults) {
     return true;
   })) << "the results show:" << Listed(ShownRows(results));
   StepShot(OnUi([] { return static_cast<wxWindow*>(TheMainFrame()); }), 55, "texts-results");
+
+  // A title searched for as the user types it (UTF-8) finds the page that
+  // holds it in ISO 8859-1 bytes.
+  Activate(doc);
+  dialogs.Expect("", "Search");
+  dialogs.Expect("", "Searching");
+  ASSERT_TRUE(Command(cmd::kSearch));
+  search = dialogs.WaitForDialog("", "Search");
+  ASSERT_NE(search, nullptr);
+  OnUi([&] {
+    const auto choose = [&](int id, const char* text) {
+      auto* choice = dynamic_cast<wxChoice*>(ControlOf(search, id));
+      const int index = choice ? choice->FindString(text) : wxNOT_FOUND;
+      EXPECT_NE(index, wxNOT_FOUND) << text;
+      if (index == wxNOT_FOUND) return;
+      choice->SetSelection(index);
+      wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+      event.SetEventObject(choice);
+      event.SetInt(index);
+      choice->ProcessWindowEvent(event);
+    };
+    choose(CSearchDlg::kType1, "Pages");
+    choose(CSearchDlg::kField1, "Title");
+    choose(CSearchDlg::kModifier1, "Contains");
+    if (auto* value = dynamic_cast<wxTextCtrl*>(ControlOf(search, CSearchDlg::kValue1)))
+      value->SetValue(wxString::FromUTF8("müller"));
+    return 0;
+  });
+  StepShot(search, 56, "texts-search-typed");
+  PressButton(search, wxID_OK);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  EXPECT_TRUE(UiWaitFor([&] {
+    const std::vector<wxString> rows = ShownRows(results);
+    return rows == std::vector<wxString>{Titles()[1].shown};
+  })) << "the results show:" << Listed(ShownRows(results));
+  StepShot(OnUi([] { return static_cast<wxWindow*>(TheMainFrame()); }), 57, "texts-results-typed");
   OnUi([] {
     CloseEveryMapWindow();
     return 0;

@@ -1,13 +1,15 @@
 // Where the program's pieces meet, as the user meets them: idle tasks while
 // a modal dialog runs; the title of a map opened other than by File Open;
-// a map opened again while it is open; Export of the active map, before
-// and after a publish; the status bar after a read or a write that failed.
+// a map opened again while it is open; Export of the active map, and the
+// save filter record across Publish, Save and Export; the meter and the
+// status prompt after a read or a write that failed.
 #include <gtest/gtest.h>
 #include <wx/docmdi.h>
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -192,5 +194,204 @@ TEST_P(OpenWays, AMapOpenedAgainStaysOneDocumentAndItsWindowComesToTheFront) {
 std::string WayName(const ::testing::TestParamInfo<int>& param) { return kOpenWays[param.param].name; }
 
 INSTANTIATE_TEST_SUITE_P(Seams, OpenWays, ::testing::Range(0, int(std::size(kOpenWays))), WayName);
+
+// Where two files' bytes first differ, and a few bytes of each from there.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const auto hex = [at](const std::string& bytes) {
+    std::string text;
+    char digits[4];
+    for (size_t i = at; i < bytes.size() && i < at + 16; ++i) {
+      std::snprintf(digits, sizeof digits, "%02x ", static_cast<unsigned char>(bytes[i]));
+      text += digits;
+    }
+    return text;
+  };
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", offset " +
+         std::to_string(at) + ": " + hex(a) + "| " + hex(b);
+}
+
+// Two maps of the served site on disk, of different depths.
+class SeamsOfTwoMaps : public DocumentTest {
+ public:
+  void SetUp() override {
+    firstPath = folder.Path() + "/first.vtl";
+    secondPath = folder.Path() + "/second.vtl";
+    WriteSiteMap(firstPath, 1);
+    WriteSiteMap(secondPath, 3);
+    first = OpenByCommand(firstPath);
+    second = OpenByCommand(secondPath);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+  }
+
+  // File Export to `path`, its dialog answered; the file's bytes.
+  std::string ExportByCommand(const std::string& path) {
+    PathAnswers paths;
+    paths.Queue(wxString::FromUTF8(path.c_str()));
+    EXPECT_TRUE(Command(cmd::kExport));
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(path); })) << "nothing was exported";
+    UiWaitFor([] { return wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop(); });
+    return FileBytes(path);
+  }
+  // The engine's export of `doc`'s map, called directly.
+  std::string DirectExport(CFenwoldDoc* doc, const std::string& path) {
+    EXPECT_EQ(OnUi([&] {
+                return doc->Map()->Export(path.c_str(), nullptr,
+                                          [](void*, int, uint32_t, uint32_t) { return 2; }, nullptr);
+              }),
+              0);
+    return FileBytes(path);
+  }
+  // Save As to `path` through the command; the file's bytes.
+  std::string SaveAsByCommand(const std::string& path) {
+    PathAnswers paths;
+    paths.Queue(wxString::FromUTF8(path.c_str()));
+    EXPECT_TRUE(Command(cmd::kFileSaveAs));
+    EXPECT_TRUE(UiWaitFor([&] {
+      return std::filesystem::exists(path) && !CBusyState::Active() &&
+             wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop();
+    }));
+    return FileBytes(path);
+  }
+  // Publish of the active map to `path` through its dialog.
+  void PublishByCommand(const std::string& path) {
+    DialogDriver dialogs;
+    dialogs.Expect("", "Publish");
+    ASSERT_TRUE(Command(cmd::kPublish));
+    wxDialog* dialog = dialogs.WaitForDialog("", "Publish");
+    ASSERT_NE(dialog, nullptr);
+    OnUi([&] {
+      static_cast<wxTextCtrl*>(dialog->FindWindow(CPublishDlg::kPath))->SetValue(wxString::FromUTF8(path.c_str()));
+      return 0;
+    });
+    PressButton(dialog, wxID_OK);
+    ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+    ASSERT_TRUE(std::filesystem::exists(path));
+  }
+
+  ScratchFolder folder{"seams-two-maps"};
+  std::string firstPath, secondPath;
+  CFenwoldDoc* first = nullptr;
+  CFenwoldDoc* second = nullptr;
+};
+
+TEST_F(SeamsOfTwoMaps, ExportWritesTheActiveMapAndNeitherItNorSavingChangesAfterAPublish) {
+  const std::string out = folder.Path() + "/";
+  Activate(first);
+  const std::string firstExport = ExportByCommand(out + "first.txt");
+  EXPECT_TRUE(firstExport == DirectExport(first, out + "first-direct.txt")) << "Export wrote another map";
+  Activate(second);
+  const std::string secondExport = ExportByCommand(out + "second.txt");
+  EXPECT_TRUE(secondExport == DirectExport(second, out + "second-direct.txt")) << "Export wrote another map";
+  EXPECT_FALSE(firstExport == secondExport) << "both exports wrote the same map";
+  // A publish switches fields off for its copy only: an export afterwards
+  // writes what it wrote before, and a save between exports writes the
+  // same file as one after them (a save after a publish writes the private
+  // fields again: DocumentSave.ASaveAfterAPublishWritesThePrivateFieldsAgain).
+  ASSERT_NO_FATAL_FAILURE(PublishByCommand(out + "published.vtl"));
+  EXPECT_TRUE(ExportByCommand(out + "second-after.txt") == secondExport) << "a publish changed the export";
+  const std::string saved = SaveAsByCommand(out + "saved.vtl");
+  EXPECT_FALSE(FileBytes(out + "published.vtl") == saved);
+  EXPECT_TRUE(ExportByCommand(out + "second-after-save.txt") == secondExport) << "a save changed the export";
+  const std::string savedAgain = SaveAsByCommand(out + "saved-again.vtl");
+  EXPECT_TRUE(savedAgain == saved) << "an export changed what a save writes: "
+                                   << FirstDifference(saved, savedAgain);
+  ASSERT_NO_FATAL_FAILURE(PublishByCommand(out + "published-again.vtl"));
+  Activate(first);
+  EXPECT_TRUE(ExportByCommand(out + "first-after.txt") == firstExport) << "a publish of the other map changed the export";
+  StepShot(MainWindow(), 93, "seams-export");
+}
+
+// A read or a write that fails: once its message is answered the meter has
+// gone and the status bar says Ready.
+struct FailedFile {
+  const char* name;
+  std::function<void(SeamsOfTwoMaps&)> fail;
+};
+
+class FailedFiles : public SeamsOfTwoMaps, public ::testing::WithParamInterface<int> {};
+
+const FailedFile kFailedFiles[] = {
+    {"ReadOfAnOldVersion",
+     [](SeamsOfTwoMaps& t) {
+       std::string bytes = FileBytes(t.firstPath);
+       bytes[12] = 5;  // a version older than any this program reads
+       bytes[13] = bytes[14] = bytes[15] = 0;
+       const std::string path = t.folder.Path() + "/old.vtl";
+       WriteBytes(path, bytes);
+       PathAnswers paths;
+       paths.Queue(wxString::FromUTF8(path.c_str()));
+       ASSERT_TRUE(Command(cmd::kFileOpen));
+       ASSERT_TRUE(WaitFor([&] { return !paths.Requests().empty(); }));
+       UiWaitFor([] { return wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop(); });
+     }},
+    {"ReadOfACutFile",
+     [](SeamsOfTwoMaps& t) {
+       const std::string bytes = FileBytes(t.secondPath);
+       const std::string path = t.folder.Path() + "/cut.vtl";
+       WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+       PathAnswers paths;
+       paths.Queue(wxString::FromUTF8(path.c_str()));
+       ASSERT_TRUE(Command(cmd::kFileOpen));
+       ASSERT_TRUE(WaitFor([&] { return !paths.Requests().empty(); }));
+       UiWaitFor([] { return wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop(); });
+     }},
+    {"SaveToAFullDisk",
+     [](SeamsOfTwoMaps& t) {
+       OnUi([&] {
+         t.second->Modify(true);
+         return 0;
+       });
+       SetWriteLimit(64);
+       ASSERT_TRUE(Command(cmd::kFileSave));
+       UiWaitFor([] { return !CBusyState::Active() && wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop(); });
+       SetWriteLimit(-1);
+       EXPECT_TRUE(OnUi([&] { return t.second->IsModified(); })) << "a failed save left the map unmodified";
+     }},
+    {"PublishToAFullDisk",
+     [](SeamsOfTwoMaps& t) {
+       DialogDriver dialogs;
+       dialogs.Expect("", "Publish");
+       ASSERT_TRUE(Command(cmd::kPublish));
+       wxDialog* dialog = dialogs.WaitForDialog("", "Publish");
+       ASSERT_NE(dialog, nullptr);
+       const std::string path = t.folder.Path() + "/full.vtl";
+       OnUi([&] {
+         static_cast<wxTextCtrl*>(dialog->FindWindow(CPublishDlg::kPath))
+             ->SetValue(wxString::FromUTF8(path.c_str()));
+         return 0;
+       });
+       SetWriteLimit(64);
+       // The writer's message, then the dialog's.
+       dialogs.ExpectMessage(wxID_OK);
+       dialogs.ExpectMessage(wxID_OK);
+       PressButton(dialog, wxID_OK);
+       // The dialog stays for another path; the user gives up.
+       ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() == 2; })) << "the failure was not told";
+       SetWriteLimit(-1);
+       ASSERT_EQ(dialogs.WaitForDialog("", "Publish"), dialog);
+       PressButton(dialog, wxID_CANCEL);
+       ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+     }},
+};
+
+TEST_P(FailedFiles, LeaveNoMeterAndTheReadyPrompt) {
+  const FailedFile& failed = kFailedFiles[GetParam()];
+  {
+    MessageBoxAnswers boxes;  // the failure's message, answered
+    ASSERT_NO_FATAL_FAILURE(failed.fail(*this));
+    UiWaitFor([] { return !CBusyState::Active(); });
+  }
+  EXPECT_TRUE(UiWaitFor([] { return CStatusProgress::Active() == nullptr; })) << "the meter stayed";
+  EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << "the prompt says " << StatusText().utf8_str();
+  EXPECT_EQ(MapWindowCount(), 2) << "the maps open before stayed, and no other";
+  StepShot(MainWindow(), 94, std::string("seams-failed-") + failed.name);
+}
+
+std::string FailedName(const ::testing::TestParamInfo<int>& param) { return kFailedFiles[param.param].name; }
+
+INSTANTIATE_TEST_SUITE_P(Seams, FailedFiles, ::testing::Range(0, int(std::size(kFailedFiles))), FailedName);
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "dialogs/publish/publish_dlg.h"
 #include "res/commands.h"
 #include "scenario.h"
+#include "scenario_support.h"
 #include "scratch_folder.h"
 #include "tree/map_tree_ctrl.h"
 
@@ -188,41 +189,11 @@ bool Asked(HttpTestServer& server, const std::string& path) {
   return false;
 }
 
-// Where the slow page's item shows its button (screen), once steady.
-wxPoint SteadyButtonOf(CloseCase& c) {
-  CMapTreeCtrl* tree = TreeOf(c.doc);
-  const auto buttonPoint = [&] {
-    return OnUi([&] {
-      tree->Update();
-      for (int i = 0; i < tree->RowCount(); ++i) {
-        const NodeItem item = tree->ItemAtRow(i);
-        const CNodeItemRecord* record = tree->GetItemData(item);
-        if (!record || (record->Object != c.slowPage && record->EntryObject != c.slowPage)) continue;
-        tree->EnsureVisible(item);
-        const wxRect rect = tree->ButtonRect(item);
-        if (rect.IsEmpty()) return wxPoint(-1, -1);
-        return tree->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-      }
-      return wxPoint(-1, -1);
-    });
-  };
-  // Where it stays once the window has its place on the screen.
-  if (!UiWaitFor([tree] { return tree->IsShownOnScreen(); })) return wxPoint(-1, -1);
-  wxPoint button = buttonPoint();
-  WaitFor([&] {
-    const wxPoint again = buttonPoint();
-    const bool steady = again == button && again != wxPoint(-1, -1);
-    button = again;
-    return steady;
-  });
-  return button;
-}
-
 const Operation kOperations[] = {
     {"fetch", PrepareSlowFetch,
      [](CloseCase& c) {
        // A click on the page's button, as the user opens it.
-       const wxPoint button = SteadyButtonOf(c);
+       const wxPoint button = scenario::ButtonOfObject(TreeOf(c.doc), c.slowPage);
        ASSERT_NE(button, wxPoint(-1, -1)) << "no item shows the slow page";
        ClickAt(button);
        ASSERT_TRUE(WaitFor([&] { return !c.server->Requests().empty(); })) << "the page was not asked for";

@@ -2,12 +2,14 @@
 // a modal dialog runs; the title of a map opened other than by File Open;
 // a map opened again while it is open; Export of the active map, and the
 // save filter record across Publish, Save and Export; the meter and the
-// status prompt after a read or a write that failed.
+// status prompt after a read or a write that failed; the program's threads
+// while fetches are given up.
 #include <gtest/gtest.h>
 #include <wx/docmdi.h>
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +26,9 @@
 #include "frame/recent_files.h"
 #include "frame/status_progress.h"
 #include "gui_app.h"
+#include "http_test_server.h"
 #include "launch/dde_service.h"
+#include "map_builder.h"
 #include "map_windows.h"
 #include "model/site.h"
 #include "res/commands.h"
@@ -76,6 +80,57 @@ TEST(Seams, InsideAModalDialogOnlyTheFlaggedIdleTasksRunTheOthersAfterIt) {
     delete plain;
     return 0;
   });
+}
+
+// A map whose home page lists pages not analysed yet, each held by the
+// served site far longer than the test lasts: opening one fetches it.
+TEST(Seams, AtMostThreeThreadsRunAndAFetchGivenUpLeavesNoneBehind) {
+  HttpTestServer server;
+  TestRoute held;
+  held.body = "<html><body>late</body></html>";
+  held.delayMs = 20000;
+  const char* pages[] = {"/one.html", "/two.html"};
+  for (const char* page : pages) server.Route(page, held);
+  const std::string site = server.Url("");
+  std::vector<PAGE*> slow;
+  CFenwoldDoc* doc = OnUi([&] {
+    MapBuilder b((site + "/index.html").c_str());
+    PAGE* home = b.Page((site + "/index.html").c_str());
+    home->bDynamic = 0;
+    b.site->HomePage = home;
+    for (const char* page : pages) slow.push_back(b.Child((site + page).c_str(), home));
+    return NewMapWindow(std::move(b.server), std::move(b.site), "held.example");
+  });
+  ASSERT_NE(doc, nullptr);
+  Activate(doc);
+  RunCommand(cmd::kExpandAll);
+  const int before = scenario::ProgramThreads();
+  EXPECT_LE(before, 3) << "the user-interface thread, the fetch worker and the watchdog";
+
+  int most = before;
+  const auto note = [&most] { most = std::max(most, scenario::ProgramThreads()); };
+  for (size_t i = 0; i < slow.size(); ++i) {
+    SCOPED_TRACE(pages[i]);
+    const wxPoint button = scenario::ButtonOfObject(TreeOf(doc), slow[i]);
+    ASSERT_NE(button, wxPoint(-1, -1));
+    ClickAt(button);
+    ASSERT_TRUE(WaitFor([&] {
+      note();
+      return server.Requests().size() > i;
+    })) << "the page was not asked for";
+    ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() != nullptr; }));
+    note();
+    PressKey(WXK_ESCAPE);  // given up at once, the next fetch right after
+    ASSERT_TRUE(WaitFor([&] {
+      note();
+      return OnUi([] { return CBusyState::Active() == nullptr; });
+    }, std::chrono::seconds(10)));
+    note();
+  }
+  EXPECT_LE(most, 3) << "more threads than the user-interface thread, one fetch worker and the watchdog";
+  // The given-up workers end although their answers have not come.
+  EXPECT_TRUE(WaitFor([&] { return scenario::ProgramThreads() <= before; }, std::chrono::seconds(10)))
+      << scenario::ProgramThreads() << " threads, " << before << " before the fetches";
 }
 
 // The ways a map file comes to be opened, as the user or the desktop does it.

@@ -76,7 +76,7 @@ struct Operation {
   std::function<void(CloseCase&)> checkAfter;
   bool hasMapWindow = true;  // a map window is there while it runs
   bool held = true;          // it ends only when it is stopped
-  bool modal = false;        // it runs under a modal dialog
+  bool grabsInput = false;   // it runs under a modal dialog that holds the input
 };
 
 struct CloseCase {
@@ -264,7 +264,7 @@ const Operation kOperations[] = {
        EXPECT_EQ(OperationWindows(c), 0);
        EXPECT_TRUE(c.dialogs->WaitUntilNoDialog());
      },
-     false, true, true},
+     false, true, false},
     {"verify", PrepareHeldSite,
      [](CloseCase& c) {
        OnUi([] {
@@ -386,12 +386,12 @@ const ClosePath kClosePaths[] = {
      false, Always, nullptr},
     {"CloseAll", [](CloseCase&) { SendCommandNow(cmd::kCloseAll); }, false, Always, nullptr},
     {"FileExit", [](CloseCase&) { SendCommandNow(cmd::kExit); }, true, Always, nullptr},
-    // Under a modal dialog the toolkit does not pass the window manager's
-    // close of the main window on (as a window disabled by a modal dialog
-    // takes no close): it does nothing, and the operation goes on.
+    // GTK does not deliver the window manager's close of the main window
+    // while a modal dialog holds the input: nothing closes, and the
+    // operation goes on until its user stops it.
     {"WindowManagerClose",
      [](CloseCase&) { X().Close(XWindowOf(OnUi([] { return static_cast<wxWindow*>(TheMainFrame()); }))); },
-     true, [](const Operation& operation) { return !operation.modal; }, nullptr},
+     true, [](const Operation& operation) { return !operation.grabsInput; }, nullptr},
     {"OpenRequest",
      [](CloseCase& c) {
        // As a second start asks: the local service's client, from another

@@ -13,6 +13,9 @@
 #include <wx/docmdi.h>
 #include <wx/textctrl.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -32,6 +35,8 @@
 #include "map_builder.h"
 #include "map_windows.h"
 #include "model/site.h"
+#include "platform/local_socket.h"
+#include "platform/program_start.h"
 #include "core/settings.h"
 #include "dialogs/newmap/create_map_dlg.h"
 #include "dialogs/publish/publish_dlg.h"
@@ -83,6 +88,16 @@ struct CloseCase {
   ScratchFolder folder{"close-table"};
   DialogDriver* dialogs = nullptr;
   std::unique_ptr<HttpTestServer> server;
+  // A browser this test started, reaped at the end (after the fake
+  // browser's own end has stopped it).
+  struct StartedBrowser {
+    pid_t pid = -1;
+    ~StartedBrowser() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } startedBrowser;
   std::unique_ptr<launchtest::FakeBrowser> browser;
   std::string path;
   std::string oldBytes;
@@ -320,6 +335,12 @@ const Operation kOperations[] = {
        // A browser that never answers the open request.
        c.browser = std::make_unique<launchtest::FakeBrowser>("hungbrowser");
        launchtest::SetBrowserOptions(c.browser->Path(), 0);
+       // Running already, so that the launch meets it at once however long
+       // a loaded machine takes to start a program.
+       c.startedBrowser.pid = StartProgram({c.browser->Path()}).pid;
+       ASSERT_GT(c.startedBrowser.pid, 0);
+       const std::string socket = ipc::ServiceSocketPath("hungbrowser");
+       ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(socket); })) << "the browser did not start";
        SelectByClick(TreeOf(c.doc), OnUi([&] { return static_cast<MapObject*>(c.doc->Map()->HomePage); }));
        ASSERT_TRUE(gui::Enabled(cmd::kLaunchHelper0));
      },

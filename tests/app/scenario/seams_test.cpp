@@ -54,6 +54,11 @@ class CountingTask final : public CIdleTask {
 };
 
 TEST(Seams, InsideAModalDialogOnlyTheFlaggedIdleTasksRunTheOthersAfterIt) {
+  // A map asked for by a second start opens from an idle task that is not
+  // flagged: never inside the dialog's loop.
+  ScratchFolder folder("seams-modal");
+  const std::string requested = folder.Path() + "/requested.vtl";
+  WriteSiteMap(requested, 1);
   auto* flagged = OnUi([] { return new CountingTask(true); });
   auto* plain = OnUi([] { return new CountingTask(false); });
   {
@@ -64,17 +69,24 @@ TEST(Seams, InsideAModalDialogOnlyTheFlaggedIdleTasksRunTheOthersAfterIt) {
     ASSERT_NE(about, nullptr);
     const int plainBefore = plain->runs;
     const int flaggedBefore = flagged->runs;
+    EXPECT_TRUE(SendOpenToRunningInstance(requested)) << "the request was not taken";
     // The pointer over the dialog and the timer pulse keep idle time coming.
     MovePointerTo(CentreOf(about));
     EXPECT_TRUE(WaitFor([&] { return flagged->runs > flaggedBefore + 3; }))
         << "the flagged tasks did not run inside the dialog's loop";
     EXPECT_EQ(plain->runs, plainBefore) << "a task that opens windows ran inside a modal loop";
+    EXPECT_EQ(MapWindowCount(), 0) << "the requested map opened under the dialog";
     StepShot(about, 91, "seams-modal-idle");
     PressKey(WXK_ESCAPE);
     ASSERT_TRUE(dialogs.WaitUntilNoDialog());
     EXPECT_TRUE(WaitFor([&] { return plain->runs > plainBefore; }))
         << "the other tasks did not run once the dialog had gone";
+    EXPECT_TRUE(UiWaitFor([] { return MapWindowCount() == 1; })) << "the requested map did not open";
   }
+  OnUi([] {
+    CloseEveryMapWindow();
+    return 0;
+  });
   OnUi([&] {
     delete flagged;
     delete plain;

@@ -321,8 +321,9 @@ const Operation kOperations[] = {
        EXPECT_FALSE(OnUi([&] { return c.doc->IsModified(); }));
        EXPECT_EQ(OnUi([&] {
                    SITE copy;
-                   if (copy.ReadMap(c.copyPath.c_str(), nullptr, nullptr) != 0) return size_t(0);
-                   return PageCount(&copy);
+                   const int read = copy.ReadMap(c.copyPath.c_str(), nullptr, nullptr);
+                   const std::unique_ptr<SERVER> server(copy.Server);  // the reader's, the caller's to free
+                   return read == 0 ? PageCount(&copy) : size_t(0);
                  }),
                  size_t(kLargePages + 1));
        EXPECT_EQ(FileBytes(c.path), c.oldBytes);

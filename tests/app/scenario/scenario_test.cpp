@@ -864,12 +864,13 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
 
   // The settings file holds the four recent files, newest first, the
   // window's rectangle and the option changed.
-  const auto lineOf = [&settings](const std::string& key) {
-    std::istringstream lines(settings);
+  const auto lineIn = [](const std::string& text, const std::string& key) {
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
       if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
     return std::string("<none>");
   };
+  const auto lineOf = [&](const std::string& key) { return lineIn(settings, key); };
   for (size_t i = 0; i < recent.size(); ++i) EXPECT_EQ(lineOf("File" + std::to_string(i + 1)), recent[i]);
   EXPECT_EQ(lineOf("Application"), "40,30,900,650");
   EXPECT_EQ(lineOf("SynchronizeBrowser"), "0");
@@ -966,19 +967,19 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   // The fourth recent file, the item just above Exit and its separator
   // (a menu of the toolkit's takes no keys sent without a window manager).
   ClickAt(wxPoint(menuAt.x + 40, menuAt.y + lastSize.y - 39));
-  const std::string oldest = std::filesystem::path(recent.back()).filename().string();
-  std::string title;
+  // A map window opens: the main window's title carries it.
   EXPECT_TRUE(WaitFor([&] {
-    for (const XWindowInfo& top : X().WindowsOf(restart.Pid())) {
-      if (top.id == window->id) title = top.title;
-      if (top.id == window->id && top.title.find(oldest) != std::string::npos) return true;
-    }
+    for (const XWindowInfo& top : X().WindowsOf(restart.Pid()))
+      if (top.id == window->id && top.title != "Ambrelle") return true;
     return false;
-  })) << "the fourth recent file did not open: " << title;
+  })) << "no recent file opened";
   SaveScreenshotAs(XServer().Display(), window->id, ScenarioFolder() + "/16-restart-recent-file.png",
                    "16-restart-recent-file");
   X().Close(window->id);
   EXPECT_EQ(restart.WaitForExit(), std::optional<int>(0));
+  // The map opened was the fourth entry, the oldest: now it is the newest.
+  EXPECT_EQ(lineIn(scenario::SettingsText(), "File1"), recent.back())
+      << "the fourth recent file is not the one that opened";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <wx/bookctrl.h>
 
 #include <algorithm>
+#include <tuple>
 #include <filesystem>
 #include <sstream>
 
@@ -23,6 +24,7 @@
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
 #include "document/map_doc_template.h"
+#include "dialogs/explore/explore_dlg.h"
 #include "dialogs/newmap/create_map_dlg.h"
 #include "document_fixture.h"
 #include "frame/main_frame.h"
@@ -32,10 +34,13 @@
 #include "model/site.h"
 #include "res/commands.h"
 #include "scenario.h"
+#include "map_description.h"
+#include "scenario_site.h"
 #include "scenario_support.h"
 #include "scratch_folder.h"
 #include "sheets/site_stats.h"
 #include "tree/map_tree_ctrl.h"
+#include "types/object_types.h"
 #include "x_server.h"
 
 namespace {
@@ -51,6 +56,54 @@ std::vector<std::string> MenuTitles(wxMenuBar* bar) {
   return titles;
 }
 
+// The pictures of the display types a map of the site shows: normal, first
+// reached through a frame, refused by robots.txt (bitmap ids).
+// The page limit the scenario's explorations are given: part of the site.
+constexpr uint32_t kScenarioPageLimit = 40;
+
+struct TypePictures {
+  const char* type;
+  int normal, frame, robots;
+};
+const TypePictures kTypePictures[] = {
+    {"Page/Form", 119, 165, 201},      {"Page", 123, 169, 201},
+    {"Image", 120, 167, 120},          {"Gateway", 137, 166, 137},
+    {"Service/mailto", 122, 122, 122}, {"Service/ftp", 139, 139, 139},
+    {"Service/news", 171, 171, 171},   {"Service/telnet", 210, 210, 210},
+    {"Service", 141, 141, 141},        {"Media/Java App", 198, 199, 198},
+    {"Media/Audio", 174, 174, 174},    {"Media/Video", 175, 174, 174},
+    {"Media", 140, 140, 140},
+};
+
+// Every item of the tree shows the picture of its object's display type
+// and the colour of its state: red when not found, blue on the second
+// site, green for a link item, else black.
+void ExpectPicturesByType(const scenario::WebSite& site, CMapTreeCtrl* tree) {
+  const std::vector<scenario::ShownItem> items = scenario::ShownItems(tree);
+  const std::string described = scenario::Describe(items);
+  const std::string ours = site.Url("/");
+  for (const scenario::ShownItem& item : items) {
+    SCOPED_TRACE(item.text);
+    const auto [type, instance, excluded, frame, url] = OnUi([&] {
+      const DocumentObject* object = AsDocument(item.object);
+      const ObjectTypeEntry* entry = item.object ? item.object->ObjectTypeRef.entry : nullptr;
+      return std::make_tuple(std::string(entry && entry->name ? entry->name : "?"),
+                             object && object->bInstance, object && object->bExcluded,
+                             object && object->bFrame, UrlTextOf(object));
+    });
+    const auto* pictures = std::find_if(std::begin(kTypePictures), std::end(kTypePictures),
+                                        [&](const TypePictures& p) { return type == p.type; });
+    ASSERT_NE(pictures, std::end(kTypePictures)) << "no picture known for " << type << "\n" << described;
+    EXPECT_EQ(item.icon, excluded ? pictures->robots : frame ? pictures->frame : pictures->normal)
+        << type << "\n" << described;
+    const uint32_t colour = item.linkItem          ? 0x208010
+                            : !instance            ? 0x0000FF
+                            : url.rfind(ours, 0) != 0 ? 0xFF0000
+                                                   : 0x000000;
+    EXPECT_EQ(item.colour, colour) << url << "\n" << described;
+  }
+}
+
 wxWindow* ActiveMapWindow() {
   return OnUi([]() -> wxWindow* { return TheMainFrame()->GetActiveChild(); });
 }
@@ -64,6 +117,10 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   std::filesystem::remove_all(ScenarioFolder(), ignored);
   DialogDriver dialogs;
   PathAnswers paths;
+  // The site, served by nginx from folders that later stages change.
+  std::optional<scenario::WebSite> site;
+  site.emplace();
+  ASSERT_TRUE(site->Ready()) << site->Error();
 
   // 1. Start without argument: the main frame of the edition, no map
   // window, the "Ready" prompt.
@@ -76,12 +133,14 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   StepShot(scenario::MainWindow(), 1, "main-window");
 
   // 2. Map from URL: the New Map dialog with the served site's address; the
-  // map window titled with the domain, the home page open one level.
+  // map window titled with the domain, the home page open one level, each
+  // item with the picture and colour of its type; the map is the home
+  // page analysed once, as the fixture expects it.
   dialogs.Expect("", "New Map");
   ASSERT_TRUE(Command(cmd::kNewMapFromUrl));
   wxDialog* newMap = dialogs.WaitForDialog("", "New Map");
   ASSERT_NE(newMap, nullptr);
-  TypeInto(newMap, newmapdlg::kUrl, Site().HomeUrl());
+  TypeInto(newMap, newmapdlg::kUrl, site->Fixture().HomeUrl());
   StepShot(newMap, 2, "new-map");
   PressKey(WXK_RETURN);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
@@ -93,7 +152,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   CMapTreeCtrl* tree = TreeOf(doc);
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(OnUi([&] { return std::string(doc->GetTitle().utf8_str()); }),
-            "127.0.0.1:" + std::to_string(Site().Server().Port()));
+            "127.0.0.1:" + std::to_string(site->Port()));
   {
     const std::vector<std::string> first = Rows(tree);
     ASSERT_GT(first.size(), 1u);
@@ -102,6 +161,12 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_EQ(OnUi([] { return MenuTitles(TheMainFrame()->CurrentMenuBar()); }),
             (std::vector<std::string>{"File", "View", "Vistrel", "Object", "Window", "Help"}));
   StepShot(ActiveMapWindow(), 2, "map-window");
+  {
+    ExploreLimits homePageOnly;
+    homePageOnly.pages = 1;
+    ExpectSameMap(site->Fixture().Expect(homePageOnly), OnUi([&] { return DescribeMap(*doc->Map()); }));
+    ExpectPicturesByType(*site, tree);
+  }
 
   // 3. Explore (Ctrl+E): the Explore dialog, then the Exploring dialog
   // runs until the site is mapped; the counts moved, the tree refreshed.
@@ -113,11 +178,21 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   PressKey('e', wxMOD_CONTROL);
   wxDialog* explore = dialogs.WaitForDialog("", "Explore");
   ASSERT_NE(explore, nullptr);
+  ExploreLimits limits;
+  limits.pages = kScenarioPageLimit;
+  TypeInto(explore, exploredlg::kPageLimit, std::to_string(limits.pages));
+  limits.checkExternal = OnUi([&] {
+    auto* box = dynamic_cast<wxCheckBox*>(ControlOf(explore, exploredlg::kVerifyOtherSites));
+    return box && box->GetValue();
+  });
   StepShot(explore, 3, "explore");
   PressKey(WXK_RETURN);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog()) << "exploring did not end";
   ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
   EXPECT_GT(OnUi([&] { return doc->Map()->Pages.count; }), pagesBefore) << "no page was added";
+  // The limit counts new pages on top of those the map had.
+  limits.pages += pagesBefore;
+  ExpectSameMap(site->Fixture().Expect(limits), OnUi([&] { return DescribeMap(*doc->Map()); }));
   EXPECT_GE(Rows(tree).size(), rowsBefore);
   EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
   StepShot(ActiveMapWindow(), 3, "explored");
@@ -317,10 +392,11 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     EXPECT_TRUE(entry == mapPath || entry == exportPath || entry == directPath ||
                 entry == printPath || entry == folder.Path() + "/layout.ps")
         << "left beside the map: " << entry;
+  site.reset();  // its servers are processes of the test
   EXPECT_TRUE(scenario::ChildProcesses(xServer).empty());
-  // The fetch worker and the watchdog are joined: the main thread, the
-  // test thread and the served sites' two listening threads are left.
-  EXPECT_EQ(scenario::OwnThreads(), 2 + 2);
+  // The fetch worker and the watchdog are joined: the main thread and the
+  // test thread are left.
+  EXPECT_EQ(scenario::OwnThreads(), 2);
 }
 
 }  // namespace

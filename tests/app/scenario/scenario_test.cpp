@@ -26,6 +26,7 @@
 #include "document/map_doc_template.h"
 #include "dialogs/explore/explore_dlg.h"
 #include "dialogs/newmap/create_map_dlg.h"
+#include "dialogs/verify/verify_links_dlg.h"
 #include "document_fixture.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
@@ -102,6 +103,22 @@ void ExpectPicturesByType(const scenario::WebSite& site, CMapTreeCtrl* tree) {
                                                    : 0x000000;
     EXPECT_EQ(item.colour, colour) << url << "\n" << described;
   }
+}
+
+// The object of `map` whose URL has the canonical text `url`, or null (UI
+// thread).
+MapObject* FindObjectOf(const SITE& map, const std::string& url) {
+  MapObject* found = nullptr;
+  const auto look = [&](const auto& list) {
+    for (auto* object : list)
+      if (!found && UrlTextOf(object) == url) found = object;
+  };
+  look(map.Pages);
+  look(map.Images);
+  look(map.Gateways);
+  look(map.Media);
+  look(map.Internet);
+  return found;
 }
 
 wxWindow* ActiveMapWindow() {
@@ -196,6 +213,64 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_GE(Rows(tree).size(), rowsBefore);
   EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
   StepShot(ActiveMapWindow(), 3, "explored");
+
+  // 4. A page taken off the server, then Verify Links (both kinds of
+  // link, as the dialog opens): the page turns not found, and so does
+  // every object without a file that exploring had not fetched yet; no
+  // other object changes its state. The page's items turn red.
+  ASSERT_TRUE(Command(cmd::kExpand2));
+  const std::string removedUrl = site->Url("/s1/s2/index.html");
+  MapObject* removedPage = OnUi([&]() -> MapObject* { return FindObjectOf(*doc->Map(), removedUrl); });
+  ASSERT_NE(removedPage, nullptr);
+  const auto itemsOfRemoved = [&] {
+    std::vector<uint32_t> colours;
+    for (const scenario::ShownItem& item : scenario::ShownItems(tree))
+      if (item.object == removedPage && !item.linkItem) colours.push_back(item.colour);
+    return colours;
+  };
+  ASSERT_EQ(itemsOfRemoved(), std::vector<uint32_t>{0x000000u}) << scenario::Describe(scenario::ShownItems(tree));
+  const ExpectedMap beforeVerify = OnUi([&] { return DescribeMap(*doc->Map()); });
+  {
+    FixtureSite changed = site->Fixture();
+    changed.Remove(removedUrl);
+    ASSERT_TRUE(site->Serve(changed));
+  }
+  dialogs.Expect("", "Verify Links");
+  dialogs.Expect("", "Verifying Links...");
+  ASSERT_TRUE(Command(cmd::kVerifyLinks));
+  wxDialog* verify = dialogs.WaitForDialog("", "Verify Links");
+  ASSERT_NE(verify, nullptr);
+  for (int id : {verifydlg::kOnSite, verifydlg::kOffSite}) {
+    EXPECT_TRUE(OnUi([&] {
+      auto* box = dynamic_cast<wxCheckBox*>(ControlOf(verify, id));
+      return box && box->GetValue();
+    })) << id;
+  }
+  StepShot(verify, 4, "verify-links");
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog()) << "verifying did not end";
+  ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+  {
+    const ExpectedMap afterVerify = OnUi([&] { return DescribeMap(*doc->Map()); });
+    ASSERT_EQ(afterVerify.objects.size(), beforeVerify.objects.size());
+    std::set<std::string> turned, expected;
+    for (const auto& [url, was] : beforeVerify.objects) {
+      const ExpectedObject& now = afterVerify.objects.at(url);
+      if (was.instance && !now.instance) turned.insert(url);
+      if (was.instance && was.cls != ObjectClass::kInternet && !site->Fixture().Exists(url))
+        expected.insert(url);
+      if (!was.instance) EXPECT_FALSE(now.instance) << url << " was found again";
+    }
+    EXPECT_EQ(turned, expected);
+    EXPECT_EQ(turned.count(removedUrl), 1u);
+  }
+  EXPECT_TRUE(UiWaitFor([&] {
+    const std::vector<uint32_t> colours = itemsOfRemoved();
+    return colours == std::vector<uint32_t>{0x0000FFu};
+  })) << scenario::Describe(scenario::ShownItems(tree));
+  ExpectPicturesByType(*site, tree);
+  EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
+  StepShot(ActiveMapWindow(), 4, "verified");
 
   // 6. Save As; close; reopen from the recent-file list: the same items
   // open with the same texts; Save again gives a byte-identical file.

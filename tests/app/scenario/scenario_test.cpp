@@ -5,12 +5,15 @@
 // scenario folder (<build>/screenshots/scenario, "<step>-<window>.png").
 #include <gtest/gtest.h>
 #include <wx/docview.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcps.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/propdlg.h>
+#include <wx/radiobox.h>
 #include <wx/bookctrl.h>
 
 #include <algorithm>
@@ -27,6 +30,12 @@
 #include "dialogs/explore/explore_dlg.h"
 #include "dialogs/newmap/create_map_dlg.h"
 #include "dialogs/verify/verify_links_dlg.h"
+#include "dialogs/labels/labels_dlg.h"
+#include "dialogs/display/display_options_dlg.h"
+#include "controls/owner_draw_list.h"
+#include "sheets/object_prop_sheet.h"
+#include "sheets/service_general.h"
+#include "core/property_sheet.h"
 #include "document_fixture.h"
 #include "frame/main_frame.h"
 #include "frame/mdi_client.h"
@@ -119,6 +128,71 @@ MapObject* FindObjectOf(const SITE& map, const std::string& url) {
   look(map.Media);
   look(map.Internet);
   return found;
+}
+
+// What the user gives a page in the property sheet.
+const std::string kGivenName = "Section One";
+const std::string kGivenNotes = "Notes on the first section";
+
+std::string TextOf(const char* text) { return text ? text : ""; }
+
+// The text of the selected entry of a list or choice control (UI thread).
+std::string SelectedText(wxWindow* control) {
+  if (auto* items = dynamic_cast<wxItemContainerImmutable*>(control))
+    return std::string(items->GetStringSelection().utf8_str());
+  return "<no list>";
+}
+
+// Picks the entry `text` of the choice control `id` of `dialog`, as the
+// user's pick in its drop-down list does.
+void Choose(wxWindow* dialog, int id, const std::string& text) {
+  const bool chosen = OnUi([&] {
+    auto* choice = dynamic_cast<wxChoice*>(ControlOf(dialog, id));
+    if (!choice) return false;
+    const int index = choice->FindString(wxString::FromUTF8(text.c_str()), true);
+    if (index == wxNOT_FOUND) return false;
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    event.SetString(choice->GetString(index));
+    choice->ProcessWindowEvent(event);
+    return true;
+  });
+  ASSERT_TRUE(chosen) << "no entry " << text << " in control " << id;
+}
+
+// Clicks the check box `id` of `dialog` when it is not `on` yet.
+void SetCheckBox(wxWindow* dialog, int id, bool on) {
+  auto* box = dynamic_cast<wxCheckBox*>(OnUi([&] { return ControlOf(dialog, id); }));
+  ASSERT_NE(box, nullptr) << "no check box " << id;
+  if (OnUi([&] { return box->GetValue(); }) == on) return;
+  Click(box);
+  ASSERT_TRUE(UiWaitFor([&] { return box->GetValue() == on; })) << "check box " << id;
+}
+
+// Toggles entry `index` of a check list by a click on its check cell.
+void ClickCheckCell(CODCheckBoxListBox* list, int index) {
+  const wxPoint point = OnUi([&] {
+    wxRect row;
+    list->GetItemRect(index, row);
+    const int cell = list->GetCheckItem(index)->CellWidth();
+    return list->ClientToScreen(wxPoint(row.x + 2 + cell / 2, row.y + row.height / 2));
+  });
+  ClickAt(point);
+}
+
+// The object of the item above `item` in the tree (UI thread).
+MapObject* ParentObjectOf(CMapTreeCtrl* tree, NodeItem item) {
+  const int depth = tree->DepthOf(item);
+  for (int row = tree->RowOf(item) - 1; row >= 0; --row) {
+    const NodeItem above = tree->ItemAtRow(row);
+    if (tree->DepthOf(above) < depth) {
+      const CNodeItemRecord* record = tree->GetItemData(above);
+      return record ? record->Object : nullptr;
+    }
+  }
+  return nullptr;
 }
 
 wxWindow* ActiveMapWindow() {
@@ -272,6 +346,132 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
   StepShot(ActiveMapWindow(), 4, "verified");
 
+  // 5. Properties (Alt+Enter): a name and notes for a page through the
+  // object property sheet; Labels: with names for pages the item shows the
+  // name, with titles its title; Ctrl+H hides a page; Display Options: every
+  // kind of object and the alternate routes shown, each with its picture,
+  // then images hidden; Make Main Route on a link moves its target under
+  // the link's page, selected there.
+  MapObject* named = OnUi([&] { return FindObjectOf(*doc->Map(), site->Url("/s1/index.html")); });
+  ASSERT_NE(named, nullptr);
+  ClickItemOf(tree, named);
+  ASSERT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == named; }));
+  ASSERT_TRUE(gui::Offered(cmd::kProperties) && gui::Enabled(cmd::kProperties));
+  PressKey(WXK_RETURN, wxMOD_ALT);
+  CObjectPropSheet* sheet = nullptr;
+  ASSERT_TRUE(UiWaitFor([&] {
+    CObjectSheet* made = App().PropertySheet();
+    sheet = made ? dynamic_cast<CObjectPropSheet*>(made->Window()) : nullptr;
+    return sheet && sheet->IsShownOnScreen() && sheet->ShownObject() == named;
+  })) << "no property sheet of the page";
+  StepShot(sheet, 5, "properties-general");
+  TypeInto(sheet, generalpage::kName, kGivenName);
+  TypeInto(sheet, generalpage::kNotes, kGivenNotes);
+  ASSERT_TRUE(UiWaitFor([&] { return sheet->ApplyButton()->IsEnabled(); }));
+  StepShot(sheet, 5, "properties-edited");
+  PressButton(sheet, wxID_OK);
+  ASSERT_TRUE(UiWaitFor([&] { return !sheet->IsShown(); })) << "OK did not hide the sheet";
+  EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(named)->Name); }), kGivenName);
+  EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(named)->PublicNotes); }), kGivenNotes);
+  EXPECT_TRUE(OnUi([&] { return doc->IsModified(); }));
+  const auto textOf = [&](MapObject* object) {
+    for (const scenario::ShownItem& item : scenario::ShownItems(tree))
+      if (item.object == object && !item.linkItem) return item.text;
+    return std::string("<no item>");
+  };
+  EXPECT_TRUE(UiWaitFor([&] { return textOf(named) == kGivenName; })) << textOf(named);
+
+  dialogs.Expect("", "Labels");
+  ASSERT_TRUE(Command(cmd::kLabels));
+  wxDialog* labels = dialogs.WaitForDialog("", "Labels");
+  ASSERT_NE(labels, nullptr);
+  EXPECT_EQ(OnUi([&] { return SelectedText(ControlOf(labels, labelsdlg::kGroups)); }), "Pages");
+  EXPECT_EQ(OnUi([&] { return SelectedText(ControlOf(labels, labelsdlg::kFirstChoice)); }), "Name");
+  Choose(labels, labelsdlg::kFirstChoice, "Title");
+  PressButton(labels, labelsdlg::kApply);
+  EXPECT_TRUE(UiWaitFor([&] { return textOf(named) == "Page 1"; })) << textOf(named);
+  StepShot(labels, 5, "labels-title");
+  Choose(labels, labelsdlg::kFirstChoice, "Name");
+  StepShot(labels, 5, "labels-name");
+  PressButton(labels, wxID_OK);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  EXPECT_TRUE(UiWaitFor([&] { return textOf(named) == kGivenName; })) << textOf(named);
+
+  MapObject* hiddenPage = OnUi([&] { return FindObjectOf(*doc->Map(), site->Url("/s3/s4/index.html")); });
+  ASSERT_NE(hiddenPage, nullptr);
+  ClickItemOf(tree, hiddenPage);
+  ASSERT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == hiddenPage; }));
+  PressKey('h', wxMOD_CONTROL);
+  EXPECT_TRUE(UiWaitFor([&] { return textOf(hiddenPage) == "<no item>"; })) << "Ctrl+H left the page shown";
+  EXPECT_EQ(OnUi([&] { return hiddenPage->bVisible; }), 0);
+
+  dialogs.Expect("", "Display Options");
+  ASSERT_TRUE(Command(cmd::kDisplayOptions));
+  wxDialog* display = dialogs.WaitForDialog("", "Display Options");
+  ASSERT_NE(display, nullptr);
+  StepShot(display, 5, "display-options");
+  auto* categories = dynamic_cast<CODCheckBoxListBox*>(OnUi([&] { return ControlOf(display, displaydlg::kCategories); }));
+  ASSERT_NE(categories, nullptr);
+  ASSERT_EQ(OnUi([&] { return std::string(categories->GetCheckItem(3)->GetText().utf8_str()); }), "Images");
+  SetCheckBox(display, displaydlg::kShowAll, false);
+  PressButton(display, displaydlg::kSelectAll);
+  SetCheckBox(display, displaydlg::kShowRoutes, true);
+  PressButton(display, displaydlg::kApply);
+  ASSERT_TRUE(UiWaitFor([&] { return !ControlOf(display, displaydlg::kApply)->IsEnabled(); }));
+  const auto shownOfClass = [&](ObjectClass cls) {
+    size_t count = 0;
+    for (const scenario::ShownItem& item : scenario::ShownItems(tree))
+      count += OnUi([&] { return item.object && item.object->RecordClass == cls; });
+    return count;
+  };
+  for (ObjectClass cls : {ObjectClass::kImage, ObjectClass::kGateway, ObjectClass::kMedia, ObjectClass::kInternet})
+    EXPECT_GT(shownOfClass(cls), 0u) << "no item of class " << int(cls);
+  ExpectPicturesByType(*site, tree);
+  StepShot(ActiveMapWindow(), 5, "every-type");
+  ClickCheckCell(categories, 3);
+  ASSERT_TRUE(UiWaitFor([&] { return categories->GetCheckItem(3)->GetState() != CODCheckItem::kChecked; }));
+  StepShot(display, 5, "display-no-images");
+  PressButton(display, wxID_OK);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  EXPECT_TRUE(UiWaitFor([&] { return shownOfClass(ObjectClass::kImage) == 0; }))
+      << scenario::Describe(scenario::ShownItems(tree));
+  EXPECT_GT(shownOfClass(ObjectClass::kGateway), 0u);
+  StepShot(ActiveMapWindow(), 5, "no-images");
+
+  // The fourth section links the first child of its own that the first
+  // section found first: the link becomes that page's main route.
+  PAGE* fourth = OnUi([&] { return As<PAGE>(FindObjectOf(*doc->Map(), site->Url("/s4/index.html"))); });
+  MapObject* moved = OnUi([&] { return FindObjectOf(*doc->Map(), site->Url("/s4/s1/index.html")); });
+  ASSERT_TRUE(fourth && moved);
+  EXPECT_EQ(OnUi([&] { return UrlTextOf(moved->ParentPage); }), site->Url("/s1/index.html"));
+  LINK* route = OnUi([&] { return PAGE::FindLinkTo(fourth->Links[kLinksDeeper], AsDocument(moved)); });
+  ASSERT_NE(route, nullptr);
+  OnUi([&] {
+    tree->RevealObject(fourth);
+    return 0;
+  });
+  ClickItemOf(tree, route);
+  ASSERT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == moved; }));
+  ASSERT_TRUE(Command(cmd::kMakeMainRoute));
+  EXPECT_TRUE(UiWaitFor([&] { return moved->ParentPage == fourth; })) << "the main route did not move";
+  EXPECT_TRUE(UiWaitFor([&] {
+    const NodeItem selected = tree->GetFirstSelected();
+    const CNodeItemRecord* record = selected ? tree->GetItemData(selected) : nullptr;
+    return record && record->Object == moved && !record->bLinkItem &&
+           ParentObjectOf(tree, selected) == fourth;
+  })) << scenario::Describe(scenario::ShownItems(tree));
+  StepShot(ActiveMapWindow(), 5, "main-route");
+
+  // The alternate routes go again, so that the later stages see the tree
+  // as before.
+  dialogs.Expect("", "Display Options");
+  ASSERT_TRUE(Command(cmd::kDisplayOptions));
+  display = dialogs.WaitForDialog("", "Display Options");
+  ASSERT_NE(display, nullptr);
+  SetCheckBox(display, displaydlg::kShowRoutes, false);
+  PressButton(display, wxID_OK);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+
   // 6. Save As; close; reopen from the recent-file list: the same items
   // open with the same texts; Save again gives a byte-identical file.
   ASSERT_TRUE(Command(cmd::kExpand2));
@@ -390,6 +590,11 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   wxDialog* print = dialogs.WaitForDialog("wxGenericPrintDialog");
   ASSERT_NE(print, nullptr);
   StepShot(print, 12, "print");
+  EXPECT_EQ(OnUi([&] {
+              auto* range = dynamic_cast<wxRadioBox*>(ControlOf(print, wxPRINTID_RANGE));
+              return range ? range->GetSelection() : -1;
+            }),
+            0) << "the print dialog does not offer every page";
   Click(OnUi([&] { return ControlOf(print, wxPRINTID_PRINTTOFILE); }));
   ASSERT_TRUE(UiWaitFor([&] {
     auto* toFile = dynamic_cast<wxCheckBox*>(ControlOf(print, wxPRINTID_PRINTTOFILE));

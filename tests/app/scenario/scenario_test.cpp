@@ -27,6 +27,7 @@
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
 #include "document/map_doc_template.h"
+#include "dialogs/compare/compare_update_dlg.h"
 #include "dialogs/explore/explore_dlg.h"
 #include "dialogs/newmap/create_map_dlg.h"
 #include "dialogs/verify/verify_links_dlg.h"
@@ -526,6 +527,151 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ClickItemOf(resultsTree, hit);
   EXPECT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == hit; }))
       << "the map window does not show the clicked result";
+  Activate(doc);
+
+  // 8. The served site changed: a fifth section added, the fourth page of
+  // every section and what lies below it taken away, the second section
+  // retitled. A second map of it (New Map, then Explore with the same page
+  // limit: the fixture's expected map of the changed site), then Compare
+  // and Update from the first map to the second, with update and both
+  // reports: the second map's report holds exactly its objects that the
+  // first lacks or that differ from the first's, the differing ones first;
+  // the first map's report exactly those of the first that the second
+  // lacks. The name and notes given in stage 5 are in the second map.
+  {
+    FixtureShape changedShape;
+    changedShape.fanOut = {5, 3, 3, 3};
+    FixtureSite changed = site->Make(changedShape);
+    changed.Remove(removedUrl);
+    changed.Retitle(site->Url("/s2/index.html"), "Second section");
+    ASSERT_TRUE(site->Serve(changed));
+  }
+  dialogs.Expect("", "New Map");
+  ASSERT_TRUE(Command(cmd::kNewMapFromUrl));
+  newMap = dialogs.WaitForDialog("", "New Map");
+  ASSERT_NE(newMap, nullptr);
+  TypeInto(newMap, newmapdlg::kUrl, site->Fixture().HomeUrl());
+  StepShot(newMap, 8, "new-map");
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  ASSERT_TRUE(UiWaitFor([&] {
+    CFenwoldDoc* made = ActiveFenwoldDoc();
+    return made && made != doc && made->Map() && !CBusyState::Active();
+  }, std::chrono::seconds(60))) << "no second map window of the site";
+  CFenwoldDoc* second = ActiveDoc();
+  const wxString secondTitle = OnUi([&] { return second->GetTitle(); });
+  EXPECT_EQ(std::string(secondTitle.utf8_str()), "127.0.0.1:" + std::to_string(site->Port()));
+  const uint32_t secondPagesBefore = OnUi([&] { return second->Map()->Pages.count; });
+  dialogs.Expect("", "Explore");
+  dialogs.Expect("", "");  // the Exploring dialog
+  PressKey('e', wxMOD_CONTROL);
+  explore = dialogs.WaitForDialog("", "Explore");
+  ASSERT_NE(explore, nullptr);
+  TypeInto(explore, exploredlg::kPageLimit, std::to_string(kScenarioPageLimit));
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog()) << "exploring did not end";
+  ASSERT_TRUE(UiWaitFor([] { return CBusyState::Active() == nullptr; }));
+  {
+    ExploreLimits secondLimits = limits;
+    secondLimits.pages = kScenarioPageLimit + secondPagesBefore;
+    ExpectSameMap(site->Fixture().Expect(secondLimits), OnUi([&] { return DescribeMap(*second->Map()); }));
+  }
+  StepShot(ActiveMapWindow(), 8, "second-map");
+
+  using scenario::CompareKey;
+  const auto firstFacts = OnUi([&] { return scenario::CompareFacts(*doc->Map()); });
+  const auto secondFacts = OnUi([&] { return scenario::CompareFacts(*second->Map()); });
+  std::set<CompareKey> changedObjects, newObjects, orphans;
+  for (const auto& [key, facts] : secondFacts) {
+    const auto before = firstFacts.find(key);
+    if (before == firstFacts.end()) newObjects.insert(key);
+    else if (before->second != facts) changedObjects.insert(key);
+  }
+  for (const auto& [key, facts] : firstFacts)
+    if (!secondFacts.count(key)) orphans.insert(key);
+  // What the change itself makes of them.
+  EXPECT_EQ(changedObjects.count({ObjectClass::kPage, site->Url("/s2/index.html")}), 1u) << "retitled";
+  EXPECT_EQ(changedObjects.count({ObjectClass::kPage, site->Url("/s1/index.html")}), 1u) << "a child less";
+  EXPECT_EQ(newObjects.count({ObjectClass::kPage, site->Url("/s5/index.html")}), 1u) << "added";
+  EXPECT_EQ(orphans.count({ObjectClass::kPage, site->Url("/s1/s4/index.html")}), 1u) << "taken away";
+
+  dialogs.Expect("", "Compare and Update");
+  dialogs.Expect("", "");  // the progress dialog
+  ASSERT_TRUE(Command(cmd::kCompareUpdate));
+  wxDialog* compare = dialogs.WaitForDialog("", "Compare and Update");
+  ASSERT_NE(compare, nullptr);
+  Choose(compare, CCompareUpdateDlg::kSource, "site.vtl");
+  Choose(compare, CCompareUpdateDlg::kTarget, std::string(secondTitle.utf8_str()));
+  SetCheckBox(compare, CCompareUpdateDlg::kReportChanged, true);
+  SetCheckBox(compare, CCompareUpdateDlg::kReportOrphaned, true);
+  SetCheckBox(compare, CCompareUpdateDlg::kUpdate, true);
+  StepShot(compare, 8, "compare-and-update");
+  PressButton(compare, wxID_OK);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog()) << "comparing did not end";
+  ASSERT_TRUE(UiWaitFor([&] {
+    return !CBusyState::Active() && second->ResultsDocument() && doc->ResultsDocument();
+  })) << "a report window is missing";
+  CFenwoldDoc* changedReport = OnUi([&] { return second->ResultsDocument(); });
+  CFenwoldDoc* orphanReport = OnUi([&] { return doc->ResultsDocument(); });
+  const auto reportOf = [&](CFenwoldDoc* report) {
+    return OnUi([&] {
+      CMapTreeCtrl* reportTree = TreeOf(report);
+      std::vector<CompareKey> keys;
+      if (const ObjectList* list = reportTree ? reportTree->ResultList() : nullptr)
+        for (lst_Node<MapObject>* node : *list)
+          if (const DocumentObject* object = AsDocument(node->data))
+            keys.emplace_back(object->RecordClass, UrlTextOf(object));
+      return keys;
+    });
+  };
+  {
+    const std::vector<CompareKey> listed = reportOf(changedReport);
+    std::set<CompareKey> expected = changedObjects;
+    expected.insert(newObjects.begin(), newObjects.end());
+    EXPECT_EQ(std::set<CompareKey>(listed.begin(), listed.end()), expected)
+        << "listed:\n" << scenario::Describe(std::set<CompareKey>(listed.begin(), listed.end()))
+        << "expected:\n" << scenario::Describe(expected);
+    EXPECT_EQ(listed.size(), expected.size()) << "an object listed twice";
+    const size_t changedCount = std::min(changedObjects.size(), listed.size());
+    EXPECT_EQ(std::set<CompareKey>(listed.begin(), listed.begin() + long(changedCount)), changedObjects)
+        << "the changed objects are not listed first";
+    EXPECT_NE(OnUi([&] { return changedReport->GetTitle(); }).Find("Changed and New Objects"), wxNOT_FOUND);
+  }
+  {
+    const std::vector<CompareKey> listed = reportOf(orphanReport);
+    EXPECT_EQ(std::set<CompareKey>(listed.begin(), listed.end()), orphans)
+        << "listed:\n" << scenario::Describe(std::set<CompareKey>(listed.begin(), listed.end()))
+        << "expected:\n" << scenario::Describe(orphans);
+    EXPECT_EQ(listed.size(), orphans.size()) << "an object listed twice";
+    EXPECT_NE(OnUi([&] { return orphanReport->GetTitle(); }).Find("Orphaned Objects"), wxNOT_FOUND);
+  }
+  Activate(changedReport);
+  StepShot(ActiveMapWindow(), 8, "changed-and-new");
+  Activate(orphanReport);
+  StepShot(ActiveMapWindow(), 8, "orphaned");
+  {
+    MapObject* carried = OnUi([&] { return FindObjectOf(*second->Map(), site->Url("/s1/index.html")); });
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(carried)->Name); }), kGivenName);
+    EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(carried)->PublicNotes); }), kGivenNotes);
+    EXPECT_TRUE(OnUi([&] { return second->IsModified(); })) << "the update left the map unmodified";
+    EXPECT_FALSE(OnUi([&] { return doc->IsModified(); })) << "the source map was modified";
+  }
+  // The second map goes unsaved, its report with it; the first goes on.
+  Activate(second);
+  dialogs.ExpectMessage(wxID_NO);
+  ASSERT_TRUE(Command(cmd::kFileClose));
+  ASSERT_TRUE(UiWaitFor([&] {
+    const std::vector<CFenwoldDoc*> open = Documents();
+    return std::find(open.begin(), open.end(), second) == open.end() &&
+           std::find(open.begin(), open.end(), changedReport) == open.end();
+  })) << "the second map or its report stayed open";
+  {
+    const auto messages = dialogs.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, "Save changes to " + secondTitle + "?");
+    dialogs.ClearMessages();
+  }
   Activate(doc);
 
   // 9. Statistics: the counts of the map's lists.

@@ -654,11 +654,17 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(carried)->Name); }), kGivenName);
     EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(carried)->PublicNotes); }), kGivenNotes);
+    bool shown = false;
+    for (const scenario::ShownItem& item : scenario::ShownItems(TreeOf(second)))
+      shown = shown || (item.object == carried && item.text == kGivenName);
+    EXPECT_TRUE(shown) << "the second map does not show the name\n"
+                       << scenario::Describe(scenario::ShownItems(TreeOf(second)));
     EXPECT_TRUE(OnUi([&] { return second->IsModified(); })) << "the update left the map unmodified";
     EXPECT_FALSE(OnUi([&] { return doc->IsModified(); })) << "the source map was modified";
   }
   // The second map goes unsaved, its report with it; the first goes on.
   Activate(second);
+  dialogs.ClearMessages();
   dialogs.ExpectMessage(wxID_NO);
   ASSERT_TRUE(Command(cmd::kFileClose));
   ASSERT_TRUE(UiWaitFor([&] {

@@ -47,11 +47,11 @@
 #include "scenario.h"
 #include "map_description.h"
 #include "scenario_site.h"
+#include "scenario_steps.h"
 #include "scenario_support.h"
 #include "scratch_folder.h"
 #include "sheets/site_stats.h"
 #include "tree/map_tree_ctrl.h"
-#include "types/object_types.h"
 #include "x_server.h"
 
 namespace {
@@ -67,134 +67,21 @@ std::vector<std::string> MenuTitles(wxMenuBar* bar) {
   return titles;
 }
 
-// The pictures of the display types a map of the site shows: normal, first
-// reached through a frame, refused by robots.txt (bitmap ids).
 // The page limit the scenario's explorations are given: part of the site.
 constexpr uint32_t kScenarioPageLimit = 40;
-
-struct TypePictures {
-  const char* type;
-  int normal, frame, robots;
-};
-const TypePictures kTypePictures[] = {
-    {"Page/Form", 119, 165, 201},      {"Page", 123, 169, 201},
-    {"Image", 120, 167, 120},          {"Gateway", 137, 166, 137},
-    {"Service/mailto", 122, 122, 122}, {"Service/ftp", 139, 139, 139},
-    {"Service/news", 171, 171, 171},   {"Service/telnet", 210, 210, 210},
-    {"Service", 141, 141, 141},        {"Media/Java App", 198, 199, 198},
-    {"Media/Audio", 174, 174, 174},    {"Media/Video", 175, 174, 174},
-    {"Media", 140, 140, 140},
-};
-
-// Every item of the tree shows the picture of its object's display type
-// and the colour of its state: red when not found, blue on the second
-// site, green for a link item, else black.
-void ExpectPicturesByType(const scenario::WebSite& site, CMapTreeCtrl* tree) {
-  const std::vector<scenario::ShownItem> items = scenario::ShownItems(tree);
-  const std::string described = scenario::Describe(items);
-  const std::string ours = site.Url("/");
-  for (const scenario::ShownItem& item : items) {
-    SCOPED_TRACE(item.text);
-    const auto [type, instance, excluded, frame, url] = OnUi([&] {
-      const DocumentObject* object = AsDocument(item.object);
-      const ObjectTypeEntry* entry = item.object ? item.object->ObjectTypeRef.entry : nullptr;
-      return std::make_tuple(std::string(entry && entry->name ? entry->name : "?"),
-                             object && object->bInstance, object && object->bExcluded,
-                             object && object->bFrame, UrlTextOf(object));
-    });
-    const auto* pictures = std::find_if(std::begin(kTypePictures), std::end(kTypePictures),
-                                        [&](const TypePictures& p) { return type == p.type; });
-    ASSERT_NE(pictures, std::end(kTypePictures)) << "no picture known for " << type << "\n" << described;
-    EXPECT_EQ(item.icon, excluded ? pictures->robots : frame ? pictures->frame : pictures->normal)
-        << type << "\n" << described;
-    const uint32_t colour = item.linkItem          ? 0x208010
-                            : !instance            ? 0x0000FF
-                            : url.rfind(ours, 0) != 0 ? 0xFF0000
-                                                   : 0x000000;
-    EXPECT_EQ(item.colour, colour) << url << "\n" << described;
-  }
-}
-
-// The object of `map` whose URL has the canonical text `url`, or null (UI
-// thread).
-MapObject* FindObjectOf(const SITE& map, const std::string& url) {
-  MapObject* found = nullptr;
-  const auto look = [&](const auto& list) {
-    for (auto* object : list)
-      if (!found && UrlTextOf(object) == url) found = object;
-  };
-  look(map.Pages);
-  look(map.Images);
-  look(map.Gateways);
-  look(map.Media);
-  look(map.Internet);
-  return found;
-}
 
 // What the user gives a page in the property sheet.
 const std::string kGivenName = "Section One";
 const std::string kGivenNotes = "Notes on the first section";
 
-std::string TextOf(const char* text) { return text ? text : ""; }
-
-// The text of the selected entry of a list or choice control (UI thread).
-std::string SelectedText(wxWindow* control) {
-  if (auto* items = dynamic_cast<wxItemContainerImmutable*>(control))
-    return std::string(items->GetStringSelection().utf8_str());
-  return "<no list>";
-}
-
-// Picks the entry `text` of the choice control `id` of `dialog`, as the
-// user's pick in its drop-down list does.
-void Choose(wxWindow* dialog, int id, const std::string& text) {
-  const bool chosen = OnUi([&] {
-    auto* choice = dynamic_cast<wxChoice*>(ControlOf(dialog, id));
-    if (!choice) return false;
-    const int index = choice->FindString(wxString::FromUTF8(text.c_str()), true);
-    if (index == wxNOT_FOUND) return false;
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    event.SetString(choice->GetString(index));
-    choice->ProcessWindowEvent(event);
-    return true;
-  });
-  ASSERT_TRUE(chosen) << "no entry " << text << " in control " << id;
-}
-
-// Clicks the check box `id` of `dialog` when it is not `on` yet.
-void SetCheckBox(wxWindow* dialog, int id, bool on) {
-  auto* box = dynamic_cast<wxCheckBox*>(OnUi([&] { return ControlOf(dialog, id); }));
-  ASSERT_NE(box, nullptr) << "no check box " << id;
-  if (OnUi([&] { return box->GetValue(); }) == on) return;
-  Click(box);
-  ASSERT_TRUE(UiWaitFor([&] { return box->GetValue() == on; })) << "check box " << id;
-}
-
-// Toggles entry `index` of a check list by a click on its check cell.
-void ClickCheckCell(CODCheckBoxListBox* list, int index) {
-  const wxPoint point = OnUi([&] {
-    wxRect row;
-    list->GetItemRect(index, row);
-    const int cell = list->GetCheckItem(index)->CellWidth();
-    return list->ClientToScreen(wxPoint(row.x + 2 + cell / 2, row.y + row.height / 2));
-  });
-  ClickAt(point);
-}
-
-// The object of the item above `item` in the tree (UI thread).
-MapObject* ParentObjectOf(CMapTreeCtrl* tree, NodeItem item) {
-  const int depth = tree->DepthOf(item);
-  for (int row = tree->RowOf(item) - 1; row >= 0; --row) {
-    const NodeItem above = tree->ItemAtRow(row);
-    if (tree->DepthOf(above) < depth) {
-      const CNodeItemRecord* record = tree->GetItemData(above);
-      return record ? record->Object : nullptr;
-    }
-  }
-  return nullptr;
-}
+using scenario::ChooseIn;
+using scenario::ClickCheckCell;
+using scenario::ExpectPicturesByType;
+using scenario::FindObjectOf;
+using scenario::ParentObjectOf;
+using scenario::SelectedText;
+using scenario::SetCheckBox;
+using scenario::TextOf;
 
 wxWindow* ActiveMapWindow() {
   return OnUi([]() -> wxWindow* { return TheMainFrame()->GetActiveChild(); });
@@ -334,7 +221,9 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
       if (was.instance && !now.instance) turned.insert(url);
       if (was.instance && was.cls != ObjectClass::kInternet && !site->Fixture().Exists(url))
         expected.insert(url);
-      if (!was.instance) EXPECT_FALSE(now.instance) << url << " was found again";
+      if (!was.instance) {
+        EXPECT_FALSE(now.instance) << url << " was found again";
+      }
     }
     EXPECT_EQ(turned, expected);
     EXPECT_EQ(turned.count(removedUrl), 1u);
@@ -359,19 +248,19 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ASSERT_TRUE(UiWaitFor([&] { return SelectedObject(tree) == named; }));
   ASSERT_TRUE(gui::Offered(cmd::kProperties) && gui::Enabled(cmd::kProperties));
   PressKey(WXK_RETURN, wxMOD_ALT);
-  CObjectPropSheet* sheet = nullptr;
+  CObjectPropSheet* propertySheet = nullptr;
   ASSERT_TRUE(UiWaitFor([&] {
     CObjectSheet* made = App().PropertySheet();
-    sheet = made ? dynamic_cast<CObjectPropSheet*>(made->Window()) : nullptr;
-    return sheet && sheet->IsShownOnScreen() && sheet->ShownObject() == named;
+    propertySheet = made ? dynamic_cast<CObjectPropSheet*>(made->Window()) : nullptr;
+    return propertySheet && propertySheet->IsShownOnScreen() && propertySheet->ShownObject() == named;
   })) << "no property sheet of the page";
-  StepShot(sheet, 5, "properties-general");
-  TypeInto(sheet, generalpage::kName, kGivenName);
-  TypeInto(sheet, generalpage::kNotes, kGivenNotes);
-  ASSERT_TRUE(UiWaitFor([&] { return sheet->ApplyButton()->IsEnabled(); }));
-  StepShot(sheet, 5, "properties-edited");
-  PressButton(sheet, wxID_OK);
-  ASSERT_TRUE(UiWaitFor([&] { return !sheet->IsShown(); })) << "OK did not hide the sheet";
+  StepShot(propertySheet, 5, "properties-general");
+  TypeInto(propertySheet, generalpage::kName, kGivenName);
+  TypeInto(propertySheet, generalpage::kNotes, kGivenNotes);
+  ASSERT_TRUE(UiWaitFor([&] { return propertySheet->ApplyButton()->IsEnabled(); }));
+  StepShot(propertySheet, 5, "properties-edited");
+  PressButton(propertySheet, wxID_OK);
+  ASSERT_TRUE(UiWaitFor([&] { return !propertySheet->IsShown(); })) << "OK did not hide the sheet";
   EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(named)->Name); }), kGivenName);
   EXPECT_EQ(OnUi([&] { return TextOf(AsDocument(named)->PublicNotes); }), kGivenNotes);
   EXPECT_TRUE(OnUi([&] { return doc->IsModified(); }));
@@ -388,11 +277,11 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ASSERT_NE(labels, nullptr);
   EXPECT_EQ(OnUi([&] { return SelectedText(ControlOf(labels, labelsdlg::kGroups)); }), "Pages");
   EXPECT_EQ(OnUi([&] { return SelectedText(ControlOf(labels, labelsdlg::kFirstChoice)); }), "Name");
-  Choose(labels, labelsdlg::kFirstChoice, "Title");
+  ChooseIn(labels, labelsdlg::kFirstChoice, "Title");
   PressButton(labels, labelsdlg::kApply);
   EXPECT_TRUE(UiWaitFor([&] { return textOf(named) == "Page 1"; })) << textOf(named);
   StepShot(labels, 5, "labels-title");
-  Choose(labels, labelsdlg::kFirstChoice, "Name");
+  ChooseIn(labels, labelsdlg::kFirstChoice, "Name");
   StepShot(labels, 5, "labels-name");
   PressButton(labels, wxID_OK);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
@@ -600,8 +489,8 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ASSERT_TRUE(Command(cmd::kCompareUpdate));
   wxDialog* compare = dialogs.WaitForDialog("", "Compare and Update");
   ASSERT_NE(compare, nullptr);
-  Choose(compare, CCompareUpdateDlg::kSource, "site.vtl");
-  Choose(compare, CCompareUpdateDlg::kTarget, std::string(secondTitle.utf8_str()));
+  ChooseIn(compare, CCompareUpdateDlg::kSource, "site.vtl");
+  ChooseIn(compare, CCompareUpdateDlg::kTarget, std::string(secondTitle.utf8_str()));
   SetCheckBox(compare, CCompareUpdateDlg::kReportChanged, true);
   SetCheckBox(compare, CCompareUpdateDlg::kReportOrphaned, true);
   SetCheckBox(compare, CCompareUpdateDlg::kUpdate, true);

@@ -6,6 +6,6 @@ wxButton* NewDialogButton(wxWindow* parent, int id, const wxString& text) {
   auto* button = new wxButton(parent, id, text);
   // Markup replaces the text that GTK put on the button; "&" still marks
   // the mnemonic.
-  if (wxIsStockID(id)) button->SetLabelMarkup(text);
+  if (wxIsStockID(id) && wxIsStockLabel(id, text)) button->SetLabelMarkup(text);
   return button;
 }

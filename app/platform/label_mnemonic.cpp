@@ -1,7 +1,6 @@
 #include "platform/label_mnemonic.h"
 
 #include <gtk/gtk.h>
-#include <wx/button.h>
 #include <wx/window.h>
 
 namespace {
@@ -31,10 +30,3 @@ void LinkLabelMnemonic(wxWindow* label, wxWindow* control) {
     gtk_label_set_mnemonic_widget(GTK_LABEL(labelWidget), target);
 }
 
-void SetPlainButtonLabel(wxButton* button, const wxString& text) {
-  if (!button) return;
-  GtkWidget* widget = GTK_WIDGET(button->GetHandle());
-  if (!widget || !GTK_IS_BUTTON(widget)) return;
-  gtk_button_set_use_underline(GTK_BUTTON(widget), FALSE);
-  gtk_button_set_label(GTK_BUTTON(widget), text.utf8_str());
-}

@@ -11,8 +11,3 @@ class wxString;
 // an edit, the view of a list).
 void LinkLabelMnemonic(wxWindow* label, wxWindow* control);
 
-class wxButton;
-// Shows `text` on `button` as it is, with no mnemonic: GTK gives the stock
-// OK and Cancel buttons their stock "_OK" and "_Cancel" mnemonics, which
-// would then share Alt+O and Alt+C with a dialog's own labels.
-void SetPlainButtonLabel(wxButton* button, const wxString& text);

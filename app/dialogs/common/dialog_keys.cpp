@@ -3,10 +3,6 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 
-#include <cstring>
-
-#include "platform/mnemonic_target.h"
-
 void EnterPressesDefaultButton(wxDialog& dialog) {
   dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
     const int key = event.GetKeyCode();
@@ -27,10 +23,4 @@ void EnterPressesDefaultButton(wxDialog& dialog) {
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
   });
-}
-
-wxButton* NewButton(wxWindow* parent, int id, const char* text) {
-  auto* button = new wxButton(parent, id, wxString::FromUTF8(text));
-  if (!std::strchr(text, '&')) SetPlainButtonLabel(button, text);
-  return button;
 }

@@ -1,4 +1,4 @@
-#include "dialogs/common/dialog_keys.h"
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/compare/compare_progress_dlg.h"
 
 #include <wx/button.h>
@@ -48,7 +48,7 @@ CCompareProgressDlg::CCompareProgressDlg(CCompareView* source, CCompareView* tar
   progressBar_ = new wxGauge(this, kProgressBar, 100, wxDefaultPosition,
                              FromDIP(wxSize(kBarWidth, -1)), wxGA_HORIZONTAL | wxGA_SMOOTH);
   column->Add(progressBar_, 0, wxEXPAND | wxLEFT | wxTOP | wxRIGHT, margin);
-  auto* cancel = NewButton(this, wxID_CANCEL, kCancelText);
+  auto* cancel = NewDialogButton(this, wxID_CANCEL, kCancelText);
   cancel_ = cancel;
   column->Add(cancel, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, margin);
   SetSizerAndFit(column);

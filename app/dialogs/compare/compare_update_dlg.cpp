@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "dialogs/common/dialog_keys.h"
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/common/message_box.h"
 #include "model/site.h"
 #include "res/commands.h"
@@ -106,10 +107,10 @@ CCompareUpdateDlg::CCompareUpdateDlg(wxWindow* parent, std::vector<CompareWindow
   left->Add(updateBox_, 0, wxTOP, margin);
 
   auto* buttons = new wxBoxSizer(wxVERTICAL);
-  auto* ok = NewButton(this, wxID_OK, kOkText);
+  auto* ok = NewDialogButton(this, wxID_OK, kOkText);
   ok->SetDefault();
   buttons->Add(ok, 0, wxEXPAND | wxBOTTOM, gap);
-  buttons->Add(NewButton(this, wxID_CANCEL, kCancelText), 0,
+  buttons->Add(NewDialogButton(this, wxID_CANCEL, kCancelText), 0,
                wxEXPAND | wxBOTTOM, gap);
   auto* help = new wxButton(this, HelpButtonId(), wxString::FromUTF8(kHelpText));
   help->Disable();  // the program has no help viewer

@@ -12,6 +12,7 @@
 #include "dialogs/dialog_places.h"
 #include "dialogs/map_dialog_host.h"
 #include "model/site.h"
+#include "dialogs/dialog_buttons.h"
 #include "platform/label_mnemonic.h"
 #include "res/explore_texts.h"
 
@@ -98,8 +99,8 @@ CDisplayOptionsDlg::CDisplayOptionsDlg(SITE& site, CMapDialogHost* host, wxWindo
   linkIcons_ = new wxRadioButton(this, displaydlg::kLinkIcons, txt::Get(txt::kLinkIcons),
                                  wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
   objectIcons_ = new wxRadioButton(this, displaydlg::kObjectIcons, txt::Get(txt::kObjectIcons));
-  auto* ok = new wxButton(this, wxID_OK, txt::Get(txt::kOk));
-  auto* cancel = new wxButton(this, wxID_CANCEL, txt::Get(txt::kCancel));
+  auto* ok = NewDialogButton(this, wxID_OK, txt::Get(txt::kOk));
+  auto* cancel = NewDialogButton(this, wxID_CANCEL, txt::Get(txt::kCancel));
   applyButton_ = new wxButton(this, displaydlg::kApply, txt::Get(txt::kApply));
   auto* load = new wxButton(this, displaydlg::kLoadDefault, txt::Get(txt::kDisplayLoadDefault));
   auto* save =
@@ -107,8 +108,6 @@ CDisplayOptionsDlg::CDisplayOptionsDlg(SITE& site, CMapDialogHost* host, wxWindo
   auto* help = new wxButton(this, displaydlg::kHelp, txt::Get(txt::kHelp));
   help->Disable();  // the program has no help viewer
   ok->SetDefault();
-  SetPlainButtonLabel(ok, txt::Get(txt::kOk));
-  SetPlainButtonLabel(cancel, txt::Get(txt::kCancel));
   LinkLabelMnemonic(showOnly, categories_);
   LinkLabelMnemonic(displayAsBox_, linkIcons_);
 

@@ -13,6 +13,7 @@
 #include "core/fenwold_app.h"
 #include "core/settings.h"
 #include "dialogs/dialog_beep.h"
+#include "dialogs/dialog_buttons.h"
 #include "platform/label_mnemonic.h"
 #include "res/explore_texts.h"
 #include "res/strings.h"
@@ -70,13 +71,11 @@ CExploreDlg::CExploreDlg(wxWindow* parent)
                               wxSize(FromDIP(64), -1));
   verifyBox_ = new wxCheckBox(this, exploredlg::kVerifyOtherSites,
                               txt::Get(txt::kVerifyOtherSites));
-  okButton_ = new wxButton(this, wxID_OK, txt::Get(txt::kOk));
-  auto* cancel = new wxButton(this, wxID_CANCEL, txt::Get(txt::kCancel));
+  okButton_ = NewDialogButton(this, wxID_OK, txt::Get(txt::kOk));
+  auto* cancel = NewDialogButton(this, wxID_CANCEL, txt::Get(txt::kCancel));
   auto* help = new wxButton(this, exploredlg::kHelp, txt::Get(txt::kHelp));
   help->Disable();  // the program has no help viewer
   okButton_->SetDefault();
-  SetPlainButtonLabel(okButton_, txt::Get(txt::kOk));
-  SetPlainButtonLabel(cancel, txt::Get(txt::kCancel));
   LinkLabelMnemonic(pageLabel, pageEdit_);
 
   auto* fields = new wxFlexGridSizer(2, FromDIP(wxSize(8, 8)));

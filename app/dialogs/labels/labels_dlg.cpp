@@ -13,6 +13,7 @@
 #include "dialogs/map_dialog_host.h"
 #include "document/defaults_files.h"
 #include "model/site.h"
+#include "dialogs/dialog_buttons.h"
 #include "platform/label_mnemonic.h"
 #include "res/explore_texts.h"
 #include "services/engine_services.h"
@@ -75,16 +76,14 @@ CLabelsDlg::CLabelsDlg(SITE& site, CMapDialogHost* host, wxWindow* parent)
   firstChoice_ = new wxChoice(this, labelsdlg::kFirstChoice);
   auto* secondLabel = new wxStaticText(this, wxID_ANY, txt::Get(txt::kSecondChoiceLabel));
   secondChoice_ = new wxChoice(this, labelsdlg::kSecondChoice);
-  auto* ok = new wxButton(this, wxID_OK, txt::Get(txt::kOk));
-  auto* cancel = new wxButton(this, wxID_CANCEL, txt::Get(txt::kCancel));
+  auto* ok = NewDialogButton(this, wxID_OK, txt::Get(txt::kOk));
+  auto* cancel = NewDialogButton(this, wxID_CANCEL, txt::Get(txt::kCancel));
   applyButton_ = new wxButton(this, labelsdlg::kApply, txt::Get(txt::kApply));
   auto* load = new wxButton(this, labelsdlg::kLoadDefault, txt::Get(txt::kLoadDefault));
   auto* save = new wxButton(this, labelsdlg::kSaveAsDefault, txt::Get(txt::kSaveAsDefault));
   auto* help = new wxButton(this, labelsdlg::kHelp, txt::Get(txt::kHelp));
   help->Disable();  // the program has no help viewer
   ok->SetDefault();
-  SetPlainButtonLabel(ok, txt::Get(txt::kOk));
-  SetPlainButtonLabel(cancel, txt::Get(txt::kCancel));
   LinkLabelMnemonic(groupLabel, groupList_);
   LinkLabelMnemonic(firstLabel, firstChoice_);
   LinkLabelMnemonic(secondLabel, secondChoice_);

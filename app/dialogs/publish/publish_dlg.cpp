@@ -13,6 +13,7 @@
 #include "controls/owner_draw_list.h"
 #include "core/path_dialogs.h"
 #include "dialogs/common/dialog_keys.h"
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/common/message_box.h"
 #include "dialogs/publish/publish_document.h"
 #include "dialogs/publish/publish_rules.h"
@@ -123,10 +124,10 @@ CPublishDlg::CPublishDlg(CPublishDocument& document, wxWindow* parent)
   left->Add(alternateRoutesBox_, 0);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
-  okButton_ = NewButton(this, wxID_OK, kOkText);
+  okButton_ = NewDialogButton(this, wxID_OK, kOkText);
   okButton_->SetDefault();
   right->Add(okButton_, 0, wxEXPAND | wxBOTTOM, gap);
-  right->Add(NewButton(this, wxID_CANCEL, kCancelText), 0, wxEXPAND | wxBOTTOM, margin);
+  right->Add(NewDialogButton(this, wxID_CANCEL, kCancelText), 0, wxEXPAND | wxBOTTOM, margin);
   right->Add(new wxButton(this, kLoadDefault, text(kLoadDefaultText)), 0, wxEXPAND | wxBOTTOM, gap);
   right->Add(new wxButton(this, kSaveAsDefault, text(kSaveAsDefaultText)), 0,
              wxEXPAND | wxBOTTOM, margin);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "dialogs/common/dialog_keys.h"
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/search/search_document.h"
 #include "dialogs/search/searching_dlg.h"
 #include "res/commands.h"
@@ -169,10 +170,10 @@ void CSearchDlg::Build() {
 
   // The buttons, right-aligned at the bottom of the full dialog.
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* search = NewButton(this, wxID_OK, kSearchText);
+  auto* search = NewDialogButton(this, wxID_OK, kSearchText);
   search->SetDefault();
   buttons->Add(search, 0, wxLEFT, gap);
-  buttons->Add(NewButton(this, wxID_CANCEL, kCancelText), 0, wxLEFT, gap);
+  buttons->Add(NewDialogButton(this, wxID_CANCEL, kCancelText), 0, wxLEFT, gap);
   buttons->Add(new wxButton(this, ModeButtonId(), "<< " + wxString::FromUTF8(kBasicText)), 0,
                wxLEFT, gap);
   auto* help = new wxButton(this, HelpButtonId(), wxString::FromUTF8(kHelpText));

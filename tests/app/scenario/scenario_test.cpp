@@ -491,6 +491,14 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ASSERT_NE(compare, nullptr);
   ChooseIn(compare, CCompareUpdateDlg::kSource, "site.vtl");
   ChooseIn(compare, CCompareUpdateDlg::kTarget, std::string(secondTitle.utf8_str()));
+  {
+    const auto shownText = [&](int id) {
+      return OnUi([&] { return std::string(ControlOf(compare, id)->GetLabel().utf8_str()); });
+    };
+    EXPECT_EQ(shownText(CCompareUpdateDlg::kSourcePages), std::to_string(OnUi([&] { return doc->Map()->Pages.count; })));
+    EXPECT_EQ(shownText(CCompareUpdateDlg::kTargetPages), std::to_string(OnUi([&] { return second->Map()->Pages.count; })));
+    EXPECT_EQ(shownText(CCompareUpdateDlg::kTargetLinks), std::to_string(OnUi([&] { return second->Map()->Links.count; })));
+  }
   SetCheckBox(compare, CCompareUpdateDlg::kReportChanged, true);
   SetCheckBox(compare, CCompareUpdateDlg::kReportOrphaned, true);
   SetCheckBox(compare, CCompareUpdateDlg::kUpdate, true);
@@ -502,14 +510,16 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   })) << "a report window is missing";
   CFenwoldDoc* changedReport = OnUi([&] { return second->ResultsDocument(); });
   CFenwoldDoc* orphanReport = OnUi([&] { return doc->ResultsDocument(); });
+  // A report as its window shows it: the objects of its reportRows, in order.
   const auto reportOf = [&](CFenwoldDoc* report) {
+    const std::vector<scenario::ShownItem> reportRows = scenario::ShownItems(TreeOf(report));
     return OnUi([&] {
-      CMapTreeCtrl* reportTree = TreeOf(report);
       std::vector<CompareKey> keys;
-      if (const ObjectList* list = reportTree ? reportTree->ResultList() : nullptr)
-        for (lst_Node<MapObject>* node : *list)
-          if (const DocumentObject* object = AsDocument(node->data))
-            keys.emplace_back(object->RecordClass, UrlTextOf(object));
+      for (const scenario::ShownItem& row : reportRows)
+        if (const DocumentObject* object = AsDocument(row.object))
+          keys.emplace_back(object->RecordClass, UrlTextOf(object));
+      EXPECT_EQ(keys.size(), reportRows.size()) << "a row of no object";
+      EXPECT_EQ(reportRows.size(), TreeOf(report)->ResultList()->count) << "not every object shows";
       return keys;
     });
   };

@@ -440,7 +440,6 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   newMap = dialogs.WaitForDialog("", "New Map");
   ASSERT_NE(newMap, nullptr);
   TypeInto(newMap, newmapdlg::kUrl, site->Fixture().HomeUrl());
-  StepShot(newMap, 8, "new-map");
   PressKey(WXK_RETURN);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
   ASSERT_TRUE(UiWaitFor([&] {

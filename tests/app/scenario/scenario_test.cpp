@@ -147,8 +147,9 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     ExpectPicturesByType(*site, tree);
   }
 
-  // 3. Explore (Ctrl+E): the Explore dialog, then the Exploring dialog
-  // runs until the site is mapped; the counts moved, the tree refreshed.
+  // 3. Explore (Ctrl+E): the Explore dialog with a page limit, then the
+  // Exploring dialog runs to that limit; the counts moved, the tree
+  // refreshed, the map is the fixture's expected map for that limit.
   const uint32_t pagesBefore = OnUi([&] { return doc->Map()->Pages.count; });
   const size_t rowsBefore = Rows(tree).size();
   dialogs.Expect("", "Explore");

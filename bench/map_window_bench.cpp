@@ -4,7 +4,7 @@
 // a first-discovery link to every object, one link within the home page),
 // saved with every page open, is
 // opened by File Open until its window shows every item and the program is
-// idle, then saved by File Save. Each figure is the median of a few runs;
+// idle, then saved by File Save, beside SITE::WriteMap of the same map. Each figure is the median of a few runs;
 // the peak memory of the process is printed at the end.
 //
 //   MAP_WINDOW_BENCH_RUNS=<runs, default 5> map_window_bench
@@ -136,7 +136,8 @@ TEST(MapWindowBench, OpenAndSaveABigMap) {
   const long objects = OnUi([&] { return WriteBigMap(path); });
   std::printf("map: %ld objects, every page open\n", objects);
 
-  std::vector<double> opens, saves;
+  const std::string enginePath = folder.Path() + "/engine.vtl";
+  std::vector<double> opens, saves, engineSaves;
   size_t items = 0;
   for (int run = 0; run < Runs(); ++run) {
     const auto start = Clock::now();
@@ -162,12 +163,21 @@ TEST(MapWindowBench, OpenAndSaveABigMap) {
     WaitUntilIdle();
     saves.push_back(std::chrono::duration<double>(Clock::now() - saveStart).count());
     EXPECT_FALSE(OnUi([] { return ActiveFenwoldDoc()->IsModified(); }));
+    // The engine's write of the same map, for scale.
+    engineSaves.push_back(OnUi([&] {
+      PrepareForSave(CurrentSaveFilter());
+      const auto writeStart = Clock::now();
+      EXPECT_EQ(ActiveFenwoldDoc()->Map()->WriteMap(enginePath.c_str(), 0, nullptr, nullptr), 0);
+      return std::chrono::duration<double>(Clock::now() - writeStart).count();
+    }));
     RunCommand(cmd::kFileClose);
     ASSERT_TRUE(UiWaitFor([] { return ActiveFenwoldDoc() == nullptr; }));
   }
   std::printf("items shown: %zu\n", items);
   std::printf("File Open until shown and idle: %.3f s (median of %zu)\n", Median(opens), opens.size());
   std::printf("File Save: %.3f s (median of %zu)\n", Median(saves), saves.size());
+  std::printf("SITE::WriteMap of the same map: %.3f s (median of %zu)\n", Median(engineSaves),
+              engineSaves.size());
   std::printf("peak memory: %.1f MiB\n", PeakMiB());
 }
 

@@ -1,8 +1,8 @@
 // The real program as its user starts it, on an Xvfb of its own:
 //  - start to the main window (no map);
-//  - start with a map of 100,000 objects on the command line until its map
-//    window shows (the main window is titled with the map), with the
-//    program's peak memory then;
+//  - start with a map of 100,000 objects on the command line until it has
+//    opened, its tree shown (the main window is titled with the map's
+//    domain), with the program's peak memory then;
 //  - closing it (the window manager's close until the program has ended);
 //  - SITE::WriteMap of that map in this process, for scale (saving it
 //    through Save in the running program is map_document_bench's).
@@ -35,6 +35,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kDomain = "large.example.com";
+// The main window's title once the map has opened: the map's server domain
+// (MapBuilder's server). While the map is read it is titled with the file
+// name, and a close then is refused (nothing closes under a long
+// operation), so the close is timed from this title on.
+constexpr const char* kOpenedTitle = "Ambrelle - www.example.com";
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -123,8 +128,7 @@ int main(int argc, char** argv) {
       const bool shown = WaitFor(
           [&] {
             const auto window = MainWindow(client, run.Pid());
-            // "Ambrelle - <the map's domain>" once the map window shows.
-            return window && window->title.find(" - ") != std::string::npos;
+            return window && window->title == kOpenedTitle;
           },
           std::chrono::seconds(120));
       if (!shown) {
@@ -137,7 +141,11 @@ int main(int argc, char** argv) {
       const XWindowInfo window = *MainWindow(client, run.Pid());
       const auto closeStart = Clock::now();
       client.Close(window.id);
-      if (run.WaitForExit(std::chrono::seconds(60))) closes.push_back(Seconds(closeStart, Clock::now()));
+      if (!run.WaitForExit(std::chrono::seconds(60))) {
+        std::fprintf(stderr, "the program did not end after the close\n");
+        return 1;
+      }
+      closes.push_back(Seconds(closeStart, Clock::now()));
     }
   }
   std::filesystem::remove_all(folder);

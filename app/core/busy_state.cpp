@@ -15,6 +15,7 @@
 #include "core/wait_cursor.h"
 #include "frame/main_frame.h"
 #include "frame/status_prompt.h"
+#include "platform/window_close_watch.h"
 #include "res/commands.h"
 #include "res/strings.h"
 
@@ -133,6 +134,15 @@ CBusyState::CBusyState(bool noFetchHook) {
 }
 
 void CBusyState::Start(bool noFetchHook) {
+  // The window manager's close of the main window under a modal progress
+  // dialog makes no close event: it stops the operation all the same.
+  static bool watching = false;
+  if (!watching && wxTheApp) {
+    watching = true;
+    WatchWindowManagerCloses([] {
+      if (CBusyState* busy = CBusyState::Active()) busy->Cancel();
+    });
+  }
   noFetchHook_ = noFetchHook;
   inert_ = false;
   if (!noFetchHook_) SetFetchWaitHook(active_);

@@ -6,6 +6,7 @@
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
 #include "frame/main_frame.h"
+#include "platform/window_focus.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMDIChildMapWnd, wxDocMDIChildFrame);
 
@@ -26,6 +27,8 @@ wxString Field(int edition, int field) {
 }  // namespace
 
 CMDIChildMapWnd::~CMDIChildMapWnd() {
+  // Before the toolkit takes the map window's controls down.
+  DropFocusWithin(this);
   CMainFrame* frame = TheMainFrame();
   if (!frame || frame->IsBeingDeleted()) return;
   frame->CallAfter([frame] {

@@ -59,7 +59,10 @@ void OnRecentFile(wxDocManager& manager, int index) {
   wxFileHistory* history = manager.GetFileHistory();
   if (!history || index < 0 || static_cast<size_t>(index) >= history->GetCount()) return;
   const wxString path = history->GetHistoryFile(static_cast<size_t>(index));
-  if (!OpenMapDocument(path)) {
+  if (CFenwoldDoc* document = OpenMapDocument(path)) {
+    // As every open other than File Open: the domain goes back as the title.
+    document->SendHint(hint::kDomainTitle);
+  } else {
     // Find it again: the failed open may have changed the list.
     for (size_t i = 0; i < history->GetCount(); ++i) {
       if (history->GetHistoryFile(i) == path) {
@@ -121,7 +124,9 @@ void OnFrameMade(CMainFrame& frame) {
   frame.Bind(wxEVT_DROP_FILES, [](wxDropFilesEvent& event) {
     if (CMainFrame* main = TheMainFrame()) main->Raise();
     const wxString* files = event.GetFiles();
-    for (int i = 0; files && i < event.GetNumberOfFiles(); ++i) OpenMapDocument(files[i]);
+    for (int i = 0; files && i < event.GetNumberOfFiles(); ++i) {
+      if (CFenwoldDoc* document = OpenMapDocument(files[i])) document->SendHint(hint::kDomainTitle);
+    }
   });
 }
 

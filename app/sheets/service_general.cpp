@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/map_text.h"
 #include "dialogs/map_dialog_host.h"
 #include "model/site.h"
 #include "platform/label_mnemonic.h"
@@ -48,12 +49,7 @@ wxString StatusText(bool dynamic, bool instance, bool frame) {
   return text;
 }
 
-wxString MapTextToShow(const char* bytes) {
-  if (!bytes || !*bytes) return wxString();
-  const wxString utf8 = wxString::FromUTF8(bytes);
-  if (!utf8.empty()) return utf8;
-  return wxString(bytes, wxConvISO8859_1);
-}
+wxString MapTextToShow(const char* bytes) { return bytes ? ShownMapText(bytes) : wxString(); }
 
 CServiceGeneral::CServiceGeneral(wxWindow* book, CObjectPropSheet* sheet)
     : CObjectPropPage(book, sheet, generalpage::kTemplate) {

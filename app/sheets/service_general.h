@@ -4,8 +4,8 @@
 // alternate routes are hidden in the map tree, beside its full URL,
 // service type, MIME type and exploration status.
 //
-// Texts are shown whole. A map's texts are bytes: they show as UTF-8 when
-// they are valid UTF-8, else as Latin-1. Applying writes back only what
+// Texts are shown whole. A map's texts are bytes: they show as
+// ShownMapText shows them (core/map_text.h). Applying writes back only what
 // the user changed: the name only when the name was edited, the notes only
 // when the notes were (as UTF-8); an unedited text keeps its bytes.
 #include <wx/string.h>
@@ -45,8 +45,7 @@ wxString ServiceTypeText(uint16_t schemeId);
 // object was not found and ", Frame" when it was first reached through a
 // frame.
 wxString StatusText(bool dynamic, bool instance, bool frame);
-// A map text (bytes) as shown: UTF-8 when it is valid UTF-8, else Latin-1;
-// empty for none.
+// A map text (bytes) as shown (ShownMapText); empty for none.
 wxString MapTextToShow(const char* bytes);
 
 class CServiceGeneral : public CObjectPropPage {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/map_text.h"
 #include "model/map_objects.h"
 
 namespace {
@@ -519,6 +520,11 @@ const char* CNodeCtrl::GetItemText(NodeItem item) const {
   return node ? node->text.c_str() : nullptr;
 }
 
+wxString CNodeCtrl::GetShownItemText(NodeItem item) const {
+  const Node* node = Find(item);
+  return node ? DisplayText(*node) : wxString();
+}
+
 void CNodeCtrl::SetItemColor(NodeItem item, uint32_t colour) {
   if (Node* node = Find(item)) {
     node->colour = colour;
@@ -705,11 +711,7 @@ int CNodeCtrl::TextWidth(Node& node, wxDC& dc) {
   return node.width;
 }
 
-wxString CNodeCtrl::DisplayText(const Node& node) const {
-  wxString text = wxString::FromUTF8(node.text.c_str());
-  if (text.empty() && !node.text.empty()) text = wxString(node.text.c_str(), wxConvISO8859_1);
-  return text;
-}
+wxString CNodeCtrl::DisplayText(const Node& node) const { return ShownMapText(node.text); }
 
 void CNodeCtrl::UpdateScrollbars() {
   const wxSize client = GetClientSize();

@@ -175,6 +175,8 @@ class CNodeCtrl : public wxWindow {
   int SetItemText(NodeItem item, int length, const char* text, int);
   // The item's text (UTF-8), null for no item.
   const char* GetItemText(NodeItem item) const;
+  // The item's text as the control draws it (empty for no item).
+  wxString GetShownItemText(NodeItem item) const;
   void SetItemColor(NodeItem item, uint32_t colour);
   int SetItemData(NodeItem item, int size, const CNodeItemRecord* record);
   CNodeItemRecord* GetItemData(NodeItem item);

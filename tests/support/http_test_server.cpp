@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -240,6 +241,7 @@ struct HttpTestServer::State {
   }
 
   void Serve(int fd) {
+    NameThisThread();
     const Fd connection(fd);
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -253,7 +255,11 @@ struct HttpTestServer::State {
     ::shutdown(fd, SHUT_WR);
   }
 
+  // The server's threads are told from the program's by their name.
+  static void NameThisThread() { ::pthread_setname_np(::pthread_self(), "testserver"); }
+
   void AcceptLoop() {
+    NameThisThread();
     while (Ready(listener.fd, POLLIN)) {
       const int fd = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;

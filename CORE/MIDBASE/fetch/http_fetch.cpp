@@ -25,6 +25,8 @@ namespace {
 
 // How long FetchShutdown waits for given-up workers to finish.
 constexpr std::chrono::seconds kShutdownWait{10};
+// Wait slices a new request waits at most for a given-up one to wind down.
+constexpr int kLeftoverSlices = 8;
 
 // Counts the fetch records alive, so that shutdown can wait for the workers
 // that were given up. Never destroyed: such a worker may end at exit.
@@ -209,6 +211,18 @@ FetchResult RunFetchJob(FetchJob& job) {
   CWorkerPool* pool = TheEngine().pool.get();
   if (!pool) return job.result;
   const EngineTuning& tuning = Engine::Tuning();
+  // A request given up before still winds down on its thread (it stops at
+  // its next progress call): it ends first, so that one fetch thread runs at
+  // a time. The windows stay painted meanwhile and the user may cancel; one
+  // that takes too long is left to end beside the new request.
+  for (int slices = 0; !pool->JoinLeftovers(slices == 0 ? std::chrono::milliseconds(0) : tuning.fetchSlice);
+       ++slices) {
+    if (slices >= kLeftoverSlices) break;
+    if (PumpDescriptor* hook = TheEngine().waitHook; hook && hook->pump) {
+      hook->pump(hook);
+      if (hook->continueFlag == 0) return job.result = kFetchCancelled;
+    }
+  }
   auto order = std::make_shared<FetchOrder>(job.url, job.password, job.headOnly == 1, tuning.bodyCap);
   const int slot = pool->Submit(order);
   if (slot == 0) return job.result;

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 
 namespace {
 
@@ -52,6 +54,22 @@ struct CWorkerPool::Link {
   // Written by the caller only while the thread does not read it (before
   // kJobSubmitted, or after kJobDone).
   std::shared_ptr<WorkerJob> job;
+
+  // Set by the thread as it leaves Serve, for whoever joins it.
+  std::mutex leaveMutex;
+  std::condition_variable leaveChanged;
+  bool hasLeft = false;
+  void MarkLeft() {
+    {
+      std::lock_guard<std::mutex> lock(leaveMutex);
+      hasLeft = true;
+    }
+    leaveChanged.notify_all();
+  }
+  bool WaitUntilLeft(Clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(leaveMutex);
+    return leaveChanged.wait_until(lock, deadline, [this] { return hasLeft; });
+  }
 
   // Sets the state and wakes whoever is parked on it.
   void Publish(uint32_t value) {
@@ -130,9 +148,33 @@ CWorkerPool::CWorkerPool(int slotCount, int giveUpTicks, std::chrono::microsecon
       giveUpTicks_(giveUpTicks > 0 ? giveUpTicks : kWatchdogTicks),
       spin_(std::max(spin, std::chrono::microseconds(0))) {}
 
-CWorkerPool::~CWorkerPool() { Kill(0); }
+CWorkerPool::~CWorkerPool() {
+  Kill(0);
+  // A job that never ends (a stuck request) must not hold up the end: what
+  // has not ended by then is left to end by itself.
+  if (!JoinLeftovers(std::chrono::milliseconds(2000))) {
+    for (Leftover& leftover : leftovers_) leftover.thread.detach();
+  }
+}
+
+bool CWorkerPool::JoinLeftovers(std::chrono::milliseconds limit) {
+  const Clock::time_point deadline = Clock::now() + limit;
+  for (auto it = leftovers_.begin(); it != leftovers_.end();) {
+    if (!it->link->WaitUntilLeft(deadline)) {
+      ++it;
+      continue;
+    }
+    it->thread.join();
+    it = leftovers_.erase(it);
+  }
+  return leftovers_.empty();
+}
 
 void CWorkerPool::Serve(std::shared_ptr<Link> link) {
+  struct LeaveMark {
+    Link& link;
+    ~LeaveMark() { link.MarkLeft(); }
+  } leaving{*link};
   for (;;) {
     const uint32_t seen = link->Await(
         [](uint32_t s) { return s != kJobSubmitted && s != kJobAbandoned; }, link->spin,
@@ -219,7 +261,7 @@ void CWorkerPool::Release(Slot& slot) {
   const uint32_t before = slot.link->state.exchange(kJobAbandoned, std::memory_order_seq_cst);
   slot.link->WakeParked();
   if (IsRunning(before)) {
-    slot.thread.detach();
+    leftovers_.push_back(Leftover{slot.link, std::move(slot.thread)});
   } else {
     slot.thread.join();
   }

@@ -70,10 +70,15 @@ class CWorkerPool {
   // Collects the slot's finished job, or none when no job is done.
   std::shared_ptr<WorkerJob> TakeJob(int slot);
 
-  // Lets go of the slot's thread (every slot's with 0) and resets the slot.
-  // A parked or ended thread is joined; one still running a job is left to
-  // end by itself and never touches the pool again.
+  // Lets go of the slot's thread (every slot's with 0) and resets the slot,
+  // without waiting for it. A parked or ended thread is joined; one still
+  // running a job is set aside to end by itself (it never touches the pool
+  // again) and is joined by JoinLeftovers.
   void Kill(int slot);
+
+  // Joins the threads let go of while they ran, waiting up to `limit` in
+  // all for them to end. True when none is left.
+  bool JoinLeftovers(std::chrono::milliseconds limit);
 
  private:
   struct Link;
@@ -82,11 +87,17 @@ class CWorkerPool {
     std::thread thread;
     int ticks = 0;
   };
+  // A thread let go of while it ran, until it has ended.
+  struct Leftover {
+    std::shared_ptr<Link> link;
+    std::thread thread;
+  };
   static void Serve(std::shared_ptr<Link> link);
   Slot* SlotAt(int slot);
   void Release(Slot& slot);
 
   std::vector<Slot> slots_;
+  std::vector<Leftover> leftovers_;
   int giveUpTicks_;
   std::chrono::microseconds spin_;
 };

@@ -30,6 +30,65 @@ int CopyBounded(const char* source, char* target, size_t size, size_t* length) {
   return 0;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or
+// 0 when it is none (a stray continuation byte, a lead byte without its
+// continuations, an overlong form, a surrogate, or a code point beyond
+// U+10FFFF).
+size_t Utf8Sequence(std::string_view bytes) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  uint32_t code = 0, least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, code = lead & 0x1Fu, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, code = lead & 0x0Fu, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, code = lead & 0x07u, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3Fu);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool NeedsUtf8Repair(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t length = Utf8Sequence(bytes.substr(at));
+    if (length == 0) return true;
+    at += length;
+  }
+  return false;
+}
+
+std::string MapTextAsUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t length = Utf8Sequence(bytes.substr(at));
+    if (length > 0) {
+      text.append(bytes.substr(at, length));
+      at += length;
+      continue;
+    }
+    // Its ISO 8859-1 character, U+0080 to U+00FF, in two bytes.
+    const uint8_t byte = static_cast<uint8_t>(bytes[at++]);
+    text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+    text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+  }
+  return text;
+}
+
 const char* FindNoCase(const char* text, const char* pattern) {
   if (!text || !pattern || !*pattern) return nullptr;
   for (const char* start = text; *start; ++start) {

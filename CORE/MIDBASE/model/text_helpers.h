@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The result of CopyBounded for a text that does not fit.
 inline constexpr int kTextTooLong = -42;
@@ -18,6 +19,17 @@ int CopyBounded(const char* source, char* target, size_t size, size_t* length);
 // compared without regard to case; null when there is none, or when either is
 // null or empty.
 const char* FindNoCase(const char* text, const char* pattern);
+
+// A map text as UTF-8. A map keeps the bytes its pages held: UTF-8 from most
+// sites, ISO 8859-1 from older ones, and the entities of either decoded to
+// single ISO 8859-1 bytes, so one text may mix the two. Each well-formed
+// UTF-8 sequence is kept; every other byte becomes its ISO 8859-1
+// character. Nothing is lost; a text that is UTF-8 already comes back
+// unchanged.
+std::string MapTextAsUtf8(std::string_view bytes);
+// Whether MapTextAsUtf8 would change `bytes` (some byte is not part of a
+// well-formed UTF-8 sequence).
+bool NeedsUtf8Repair(std::string_view bytes);
 
 // Writes the current local time as the C library's 24-character text form
 // ("Thu Feb 15 10:20:30 1996": English day and month names, day of month

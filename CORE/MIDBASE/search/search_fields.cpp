@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "model/site.h"
@@ -24,9 +25,16 @@ bool SameText(std::string_view a, std::string_view b, bool matchCase) {
 }
 
 // A missing object text never matches, nor does a criterion without a text.
-bool TextHolds(const char* objectText, const CSearchCriterion& criterion) {
-  const char* wanted = criterion.Text.get();
-  if (!objectText || !wanted || !*wanted) return false;
+// Both compare as UTF-8 (MapTextAsUtf8): a text typed by the user matches
+// a page's ISO 8859-1 bytes and entities as they show.
+bool TextHolds(const char* rawObjectText, const CSearchCriterion& criterion) {
+  const char* rawWanted = criterion.Text.get();
+  if (!rawObjectText || !rawWanted || !*rawWanted) return false;
+  std::string objectRepaired, wantedRepaired;
+  const char* objectText = rawObjectText;
+  const char* wanted = rawWanted;
+  if (NeedsUtf8Repair(rawObjectText)) objectText = (objectRepaired = MapTextAsUtf8(rawObjectText)).c_str();
+  if (NeedsUtf8Repair(rawWanted)) wanted = (wantedRepaired = MapTextAsUtf8(rawWanted)).c_str();
   const std::string_view t(objectText);
   const std::string_view c(wanted);
   const bool matchCase = criterion.bMatchCase != 0;

@@ -1,6 +1,7 @@
 #include "scenario_support.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "frame/main_frame.h"
 #include "gui_app.h"
 #include "platform/config_folder.h"
+#include "tree/map_tree_ctrl.h"
+#include "wait_for.h"
 
 namespace scenario {
 
@@ -73,6 +76,63 @@ std::vector<int> ChildProcesses(int except) {
     if (parent == self && pid != except) children.push_back(pid);
   }
   return children;
+}
+
+namespace {
+
+bool ToolkitThread(const std::string& name) {
+  for (const char* prefix : {"gmain", "gdbus", "pool-", "dconf", "gvfs", "threaded-ml"})
+    if (name.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+std::vector<std::pair<int, std::string>> ThreadNames() {
+  std::vector<std::pair<int, std::string>> threads;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(entry.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    threads.emplace_back(std::atoi(entry.path().filename().c_str()), name);
+  }
+  return threads;
+}
+
+}  // namespace
+
+int ProgramThreads() {
+  const int self = static_cast<int>(::gettid());
+  int count = 0;
+  for (const auto& [id, name] : ThreadNames())
+    if (id != self && !ToolkitThread(name) && name != "testserver") ++count;
+  return count;
+}
+
+wxPoint ButtonOfObject(CMapTreeCtrl* tree, MapObject* object) {
+  const auto buttonPoint = [&] {
+    return gui::OnUi([&] {
+      tree->Update();
+      for (int i = 0; i < tree->RowCount(); ++i) {
+        const NodeItem item = tree->ItemAtRow(i);
+        const CNodeItemRecord* record = tree->GetItemData(item);
+        if (!record || (record->Object != object && record->EntryObject != object)) continue;
+        tree->EnsureVisible(item);
+        const wxRect rect = tree->ButtonRect(item);
+        if (rect.IsEmpty()) return wxPoint(-1, -1);
+        return tree->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+      }
+      return wxPoint(-1, -1);
+    });
+  };
+  if (!gui::UiWaitFor([tree] { return tree->IsShownOnScreen(); })) return wxPoint(-1, -1);
+  wxPoint button = buttonPoint();
+  WaitFor([&] {
+    const wxPoint again = buttonPoint();
+    const bool steady = again == button && again != wxPoint(-1, -1);
+    button = again;
+    return steady;
+  });
+  return button;
 }
 
 int OwnThreads() {

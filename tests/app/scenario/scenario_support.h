@@ -1,12 +1,17 @@
 #pragma once
 // What the end-to-end tests share: the folders the program may leave
 // things in, listed before and after, the processes it started, the
-// settings file, and the main window.
+// settings file, the main window, the program's threads and the button
+// of a map item.
+#include <wx/gdicmn.h>
+
 #include <set>
 #include <string>
 #include <vector>
 
 class wxWindow;
+class CMapTreeCtrl;
+struct MapObject;
 
 namespace scenario {
 
@@ -32,5 +37,15 @@ int OwnThreads();
 
 // The settings file of the edition under test, as text.
 std::string SettingsText();
+
+// The program's own threads: those other than the toolkit's, the test
+// thread and the in-process test servers' (the user-interface thread, the
+// fetch worker, the wait-cursor watchdog). Call on the test thread.
+int ProgramThreads();
+
+// Where the button of the item that shows `object` is on the screen, once
+// the map window has its place and the point stays put; (-1, -1) when no
+// item shows it. Call on the test thread.
+wxPoint ButtonOfObject(CMapTreeCtrl* tree, MapObject* object);
 
 }  // namespace scenario

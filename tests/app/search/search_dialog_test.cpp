@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 
 #include "core/settings.h"
 #include "dialogs/search/search_dlg.h"
@@ -65,6 +66,43 @@ class SearchDialog : public ::testing::Test {
     }
   }
   CSearchDlg* Dialog(OpenSearch& search) { return static_cast<CSearchDlg*>(search.Dialog()); }
+  // Whether the screen shows something of control `id` in its rectangle
+  // (not one colour, as a control never drawn there).
+  bool Painted(OpenSearch& search, int id) {
+    const wxRect rect = OnUi([&] {
+      wxWindow* control = C(search, id);
+      return wxRect(control->GetScreenPosition() - search.Dialog()->GetScreenPosition(),
+                    control->GetSize());
+    });
+    const WindowPicture picture = PictureOf(search.Dialog());
+    WindowPicture part;
+    for (int y = std::max(rect.y, 0); y < std::min(rect.GetBottom() + 1, picture.height); ++y)
+      for (int x = std::max(rect.x, 0); x < std::min(rect.GetRight() + 1, picture.width); ++x)
+        part.pixels.push_back(picture.At(x, y));
+    part.width = part.pixels.empty() ? 0 : 1;
+    part.height = static_cast<int>(part.pixels.size());
+    return !part.IsOneColour();
+  }
+  // Where control `id` shows: its rectangle in the dialog's client area,
+  // and whether it lies inside that area with a size of its own and is on
+  // the screen.
+  std::string Placement(OpenSearch& search, int id) {
+    return OnUi([&] {
+      wxWindow* control = C(search, id);
+      wxWindow* dialog = search.Dialog();
+      const wxRect client(wxPoint(0, 0), dialog->GetClientSize());
+      wxRect rect = control->GetRect();
+      // Controls of the dialog may sit in a panel of it.
+      for (wxWindow* parent = control->GetParent(); parent && parent != dialog;
+           parent = parent->GetParent())
+        rect.Offset(parent->GetPosition());
+      std::ostringstream text;
+      text << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height << " in "
+           << client.width << "x" << client.height;
+      const bool inside = client.Contains(rect) && rect.width >= 20 && rect.height >= 10;
+      return (inside && control->IsShownOnScreen() ? "inside " : "outside ") + text.str();
+    });
+  }
   bool Advanced(OpenSearch& search) {
     return OnUi([&] { return Dialog(search)->IsAdvanced(); });
   }
@@ -183,6 +221,11 @@ TEST_F(SearchDialog, EachKindOfFieldShowsItsValueControls) {
     if (c.truth) {
       EXPECT_EQ(Selected(C(search, CSearchDlg::kTruth1)), "TRUE");
     }
+    // What shows stands where the user sees it, in the dialog.
+    WaitForLayout(search.Dialog());
+    const int shownValue = c.truth ? CSearchDlg::kTruth1 : CSearchDlg::kValue1;
+    EXPECT_EQ(Placement(search, shownValue).rfind("inside ", 0), 0u) << Placement(search, shownValue);
+    EXPECT_TRUE(Painted(search, shownValue)) << c.field << ": its value control shows nothing";
     Screenshot(search.Dialog(), std::string("field-") + c.field);
   }
   EXPECT_EQ(Selected(C(search, CSearchDlg::kField1)), "") << "<none> clears the field";

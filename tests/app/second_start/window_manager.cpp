@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "wait_for.h"
 
 extern char** environ;
@@ -66,7 +67,9 @@ void FindByPid(Display* connection, Window window, Atom pidAtom, pid_t pid,
 
 WindowManager::WindowManager(const std::string& display) {
   // Windows are placed where they ask, without the user's click.
-  configPath_ = "/tmp/orvale-twmrc-" + std::to_string(::getpid());
+  // In the test's scratch folder: /tmp entries with the program's names
+  // are what the end-to-end tests look for as left behind.
+  configPath_ = ScratchPath("twmrc");
   // Xvfb has the core font "fixed" only.
   std::ofstream(configPath_) << "RandomPlacement\nUsePPosition \"on\"\nNoTitleFocus\n"
                              << "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"

@@ -131,6 +131,20 @@ TEST(WorkerPool, KilledRunningJobFinishesOnItsOwnWhileANewThreadServes) {
   EXPECT_EQ(RunOne(pool), 2);
 }
 
+TEST(WorkerPool, AThreadLetGoOfWhileItRanIsJoinedOnceItHasEnded) {
+  CWorkerPool pool;
+  auto held = std::make_shared<NoteJob>(true);
+  ASSERT_EQ(pool.Submit(held), 1);
+  held->WaitUntilStarted();
+  pool.Kill(1);
+  EXPECT_FALSE(pool.JoinLeftovers(milliseconds(0))) << "the running job's thread is still there";
+  EXPECT_FALSE(pool.JoinLeftovers(milliseconds(50)));
+  held->Release();
+  EXPECT_TRUE(pool.JoinLeftovers(kLongWait)) << "the ended thread was not joined";
+  EXPECT_TRUE(pool.JoinLeftovers(milliseconds(0)));
+  EXPECT_EQ(RunOne(pool), 1) << "a new thread serves";
+}
+
 TEST(WorkerPool, WatchdogGivesUpAtThe481stTickUntilTheNextSubmit) {
   CWorkerPool pool;
   auto held = std::make_shared<NoteJob>(true);

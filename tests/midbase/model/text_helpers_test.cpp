@@ -46,6 +46,33 @@ TEST(CopyBounded, CopiesWhatFitsAndRefusesTheRest) {
   EXPECT_STREQ(target, "abc");
 }
 
+TEST(MapTextAsUtf8, KeepsEachWellFormedSequenceAndReadsEveryOtherByteAsLatin1) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+  } cases[] = {
+      {"empty", "", ""},
+      {"ASCII", "Home page", "Home page"},
+      {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xF0\x9F\x97\xBA",
+       "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xF0\x9F\x97\xBA"},
+      {"ISO 8859-1", "Caf\xE9 \xA9", "Caf\xC3\xA9 \xC2\xA9"},
+      {"UTF-8 with entity bytes", "Z\xC3\xBCrich\xA0&", "Z\xC3\xBCrich\xC2\xA0&"},
+      {"lead byte at the end", "abc\xC3", "abc\xC3\x83"},
+      {"lead byte before ASCII", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+      {"stray continuation", "\x80x", "\xC2\x80x"},
+      {"overlong slash", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+      {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MapTextAsUtf8(c.bytes), c.utf8);
+    EXPECT_EQ(NeedsUtf8Repair(c.bytes), c.bytes != c.utf8);
+    EXPECT_FALSE(NeedsUtf8Repair(MapTextAsUtf8(c.bytes)));
+  }
+}
+
 TEST(FindNoCase, FindsThePatternWithoutRegardToAsciiCase) {
   static const char kText[] = "Site MAP of the Server";
   struct Case {

@@ -162,6 +162,14 @@ TEST(SearchFields, TextComparisons) {
       {"Home page", 77, "Home", false, false},
       {nullptr, kOpTextContains, "Home", false, false},  // no object text
       {"Stra\xc3\x9f" "e", kOpTextContains, "STRA\xc3\x9f", false, true},
+      // ISO 8859-1 bytes and entity bytes of a page match the text typed as
+      // UTF-8, as they show; and bytes typed as ISO 8859-1 still match.
+      {"Caf\xe9 M\xfcller", kOpTextContains, "m\xc3\xbcller", false, true},
+      {"Caf\xe9 M\xfcller", kOpTextEquals, "Caf\xc3\xa9 M\xc3\xbcller", true, true},
+      {"Z\xc3\xbcrich & Gen\xe8ve", kOpTextEndsWith, "Gen\xc3\xa8ve", true, true},
+      {"Z\xc3\xbcrich & Gen\xe8ve", kOpTextStartsWith, "z\xc3\xbcr", false, true},
+      {"Caf\xe9", kOpTextEquals, "Caf\xe9", true, true},
+      {"Caf\xe9", kOpTextEquals, "Cafe", false, false},
   };
   for (const auto& c : cases) {
     map.home->Name = c.name ? map.Text(c.name) : nullptr;

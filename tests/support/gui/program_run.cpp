@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -89,6 +90,9 @@ void ProgramRun::Start(const std::string& program, const std::string& display,
   posix_spawn_file_actions_init(&actions);
   if (!folders_.workingFolder.empty())
     posix_spawn_file_actions_addchdir_np(&actions, folders_.workingFolder.c_str());
+  if (!folders_.errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, folders_.errorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
     pid_ = pid;

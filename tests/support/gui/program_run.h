@@ -30,6 +30,9 @@ class ProgramRun {
     std::string home, config, cache, runtime;
     // The program's working folder; empty: the test's.
     std::string workingFolder;
+    // A file that takes the program's standard error stream (made afresh);
+    // empty: the test's own.
+    std::string errorFile;
   };
   // Makes the scratch folders (a second run in one test takes `name` to
   // keep them apart, or the same `name` to reuse them).

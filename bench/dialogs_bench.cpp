@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_display.h"
+#include "bench_support.h"
 #include "core/fenwold_app.h"
 #include "dialogs/compare/compare_progress_dlg.h"
 #include "dialogs/compare/compare_update_dlg.h"
@@ -43,24 +45,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct GeneratedMap {
-  std::unique_ptr<SERVER> server;
-  std::unique_ptr<SITE> site;
-};
-
-std::unique_ptr<CObjectUrl> Url(SITE& site, const std::string& address) {
-  auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
-  url->Parse(address.c_str(), site.ObjectURL.get(), nullptr);
-  return url;
-}
+using namespace bench;
 
 PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address, uint32_t size) {
   PAGE* page = PAGE::Create(
       site,
       NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1).Named("").Noted(address.c_str()),
-      Url(site, address));
+      UrlOf(site, address));
   page->bDynamic = 0;
   page->bInstance = 1;
   if (page->ObjectURL) page->ObjectURL->size = size;
@@ -76,21 +67,8 @@ PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address, uint32_t siz
 // A home page with sections of 1,000 pages; `newer` changes the size of
 // every 20th page.
 GeneratedMap MakeMap(int pages, bool newer) {
-  GeneratedMap m;
-  const uint8_t address[4] = {192, 0, 2, 7};
-  m.server = std::make_unique<SERVER>(SERVER::Start()
-                                          .Host("www.example.com")
-                                          .Noted("")
-                                          .Address(address)
-                                          .Root("/")
-                                          .HomeFile("index.html"));
-  m.site = std::make_unique<SITE>();
+  GeneratedMap m = EmptyMap("www.example.com");
   SITE& site = *m.site;
-  site.Init(MapStart().Named("Example").Noted("").SiteRoot("http://www.example.com/"));
-  site.Server = m.server.get();
-  auto own = std::make_unique<CObjectUrl>();
-  own->Parse("http://www.example.com/index.html", nullptr, nullptr);
-  site.SetObjectUrl(std::move(own));
   PAGE* home = AddPage(site, nullptr, "http://www.example.com/index.html", 1000);
   site.HomePage = home;
   PAGE* section = nullptr;
@@ -104,13 +82,6 @@ GeneratedMap MakeMap(int pages, bool newer) {
   }
   return m;
 }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void RunCommand(int command) {
   wxCommandEvent event(wxEVT_MENU, WxIdOf(command));
@@ -258,13 +229,7 @@ int main(int argc, char** argv) {
   const int searchObjects = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int compareObjects = argc > 2 ? std::atoi(argv[2]) : 50000;
   PrivateXServer server;
-  if (!server.Running()) {
-    std::fprintf(stderr, "Xvfb could not be started\n");
-    return 1;
-  }
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ::setenv("GDK_BACKEND", "x11", 1);
-  ::setenv("NO_AT_BRIDGE", "1", 1);
+  if (!UseXServer(server)) return 1;
   // The program's settings go to a folder of this run.
   char home[] = "/tmp/orvale-bench-XXXXXX";
   if (!::mkdtemp(home)) return 1;
@@ -272,13 +237,7 @@ int main(int argc, char** argv) {
   ::setenv("XDG_CACHE_HOME", (std::string(home) + "/cache").c_str(), 1);
 
   auto* application = new CFenwoldApp(0);
-  wxApp::SetInstance(application);
-  int wxArgc = 1;
-  char* wxArgv[] = {argv[0], nullptr};
-  if (!wxEntryStart(wxArgc, wxArgv) || !application->CallOnInit()) {
-    std::fprintf(stderr, "the program did not start\n");
-    return 1;
-  }
+  if (!StartToolkit(application, argv[0], "the program did not start")) return 1;
   {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);

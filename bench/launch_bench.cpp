@@ -11,7 +11,6 @@
 //   launch_bench [pages, default 100000] [second starts, default 5]
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,11 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_display.h"
+#include "bench_support.h"
 #include "core/idle_tasks.h"
 #include "core/settings.h"
 #include "launch/dde_service.h"
@@ -47,85 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
-// A view that is told nothing.
-class QuietView final : public CMapTreeView {
- public:
-  void BroadcastSelection(MapObject*, void*) override {}
-  void SetCurrentLink(LINK*) override {}
-  MapObject* CurrentObject() const override { return nullptr; }
-  void UpdateLinkedDocument(int, MapObject*) override {}
-  void SetDocumentTitle(const wxString&) override {}
-};
-
-struct GeneratedMap {
-  std::unique_ptr<SERVER> server;
-  std::unique_ptr<SITE> site;
-  std::vector<PAGE*> leaves;
-};
-
-std::unique_ptr<CObjectUrl> Url(SITE& site, const std::string& address) {
-  auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
-  url->Parse(address.c_str(), site.ObjectURL.get(), nullptr);
-  return url;
-}
-
-PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address) {
-  PAGE* page = PAGE::Create(
-      site,
-      NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1).Named("").Noted(address.c_str()),
-      Url(site, address));
-  page->bDynamic = 0;
-  if (parent) {
-    LINK* link = LINK::Create(site, *parent, *page,
-                              NewLink(kKindLinkFirstDiscovery, address.c_str(), address.c_str())
-                                  .TargetKind(page->ObjectType));
-    lst_Append(&parent->Links[kLinksFirstDiscovery], link);
-  }
-  return page;
-}
-
-// A home page with `sections` children of `perSection` children each.
-GeneratedMap MakeMap(const std::string& domain, int sections, int perSection) {
-  GeneratedMap m;
-  const uint8_t address[4] = {192, 0, 2, 7};
-  m.server = std::make_unique<SERVER>(
-      SERVER::Start().Host(domain.c_str()).Noted("").Address(address).Root("/").HomeFile("index.html"));
-  m.site = std::make_unique<SITE>();
-  SITE& site = *m.site;
-  const std::string root = "http://" + domain + "/";
-  site.Init(MapStart().Named("Example").Noted("").SiteRoot(root.c_str()));
-  site.Server = m.server.get();
-  auto own = std::make_unique<CObjectUrl>();
-  own->Parse((root + "index.html").c_str(), nullptr, nullptr);
-  site.SetObjectUrl(std::move(own));
-  PAGE* home = AddPage(site, nullptr, root + "index.html");
-  site.HomePage = home;
-  for (int s = 0; s < sections; ++s) {
-    PAGE* section = AddPage(site, home, "section" + std::to_string(s) + "/index.html");
-    for (int p = 0; p < perSection; ++p)
-      m.leaves.push_back(
-          AddPage(site, section, "section" + std::to_string(s) + "/page" + std::to_string(p) + ".html"));
-  }
-  return m;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-long PeakKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using namespace bench;
 
 // The program's idle time, as the application gives it: events, then the
 // idle tasks.
@@ -189,7 +111,7 @@ void EchoBench(int pages) {
     const std::string other = echoOf(run + 1);
     const auto start = Clock::now();
     tree->SelectEchoedUrl(other.c_str());
-    walk.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    walk.push_back(Since(start));
   }
   std::printf("echo poke to the page selected, map of %d pages (the last one echoed): %.2f ms (median of %zu)\n",
               pageCount, Median(full) * 1000, full.size());
@@ -264,7 +186,7 @@ void SecondStartBench(const PrivateXServer& x, int starts) {
         [&] {
           if (!secondEnded && ::waitpid(second, nullptr, WNOHANG) == second) {
             secondEnded = true;
-            ended.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            ended.push_back(Since(start));
           }
           for (const XWindowInfo& window : client.WindowsOf(first)) {
             if (window.title.size() >= domain.size() &&
@@ -280,10 +202,10 @@ void SecondStartBench(const PrivateXServer& x, int starts) {
       ::waitpid(second, nullptr, 0);
       break;
     }
-    shown.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    shown.push_back(Since(start));
     if (!secondEnded) {
       ::waitpid(second, nullptr, 0);
-      ended.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+      ended.push_back(Since(start));
     }
   }
   if (!shown.empty()) {
@@ -305,23 +227,12 @@ int main(int argc, char** argv) {
   const int pages = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int starts = argc > 2 ? std::atoi(argv[2]) : 5;
   PrivateXServer server;
-  if (!server.Running()) {
-    std::fprintf(stderr, "Xvfb could not be started\n");
-    return 1;
-  }
+  if (!XServerUp(server)) return 1;
   char runtime[] = "/tmp/orvbench-XXXXXX";
   if (!::mkdtemp(runtime)) return 1;
   ::setenv("XDG_RUNTIME_DIR", runtime, 1);
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ::setenv("GDK_BACKEND", "x11", 1);
-  ::setenv("NO_AT_BRIDGE", "1", 1);
-  wxApp::SetInstance(new BenchApp);
-  int wxArgc = 1;
-  char* wxArgv[] = {argv[0], nullptr};
-  if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "wx could not start\n");
-    return 1;
-  }
+  UseXServer(server);
+  if (!StartToolkit(new BenchApp, argv[0], "wx could not start")) return 1;
   {
     CSettings settings("");  // the defaults: synchronizing on
     new CDeferredDeleteTask;   // as the application has it; the idle list owns it

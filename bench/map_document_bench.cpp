@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "document/map_document.h"
 #include "document/save_filter.h"
 #include "model/site.h"
@@ -19,6 +20,8 @@
 #include "services/engine.h"
 
 namespace {
+
+using namespace bench;
 
 // The map's size in objects, and its classes in these proportions of it.
 int objectCount = 100000;
@@ -37,38 +40,14 @@ int OtherLinks() {
                          (Pages() + Images() + Gateways() + MediaFiles() + Services()) * 2 + 1);
 }
 
-struct GeneratedMap {
-  std::unique_ptr<SERVER> server;
-  std::unique_ptr<SITE> site;
-};
-
-std::unique_ptr<CObjectUrl> Url(SITE& site, const std::string& address) {
-  auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
-  url->Parse(address.c_str(), site.ObjectURL.get(), nullptr);
-  return url;
-}
-
 const char* Text(SITE& site, const std::string& text) { return site.Pool.Intern(text.c_str()); }
 
 // Pages in a tree of eight children each; images, gateways, media and
 // services spread over the pages; links of every kind.
 GeneratedMap& Map() {
   static GeneratedMap map = [] {
-    GeneratedMap m;
-    const uint8_t address[4] = {192, 0, 2, 7};
-    m.server = std::make_unique<SERVER>(SERVER::Start()
-                                            .Host("www.example.com")
-                                            .Noted("")
-                                            .Address(address)
-                                            .Root("/")
-                                            .HomeFile("index.html"));
-    m.site = std::make_unique<SITE>();
+    GeneratedMap m = EmptyMap("www.example.com");
     SITE& site = *m.site;
-    site.Init(MapStart().Named("Example").Noted("").SiteRoot("http://www.example.com/"));
-    site.Server = m.server.get();
-    auto own = std::make_unique<CObjectUrl>();
-    own->Parse("http://www.example.com/index.html", nullptr, nullptr);
-    site.SetObjectUrl(std::move(own));
 
     const int kPages = Pages(), kImages = Images(), kGateways = Gateways(),
               kMedia = MediaFiles(), kServices = Services(), kOtherLinks = OtherLinks();
@@ -82,7 +61,7 @@ GeneratedMap& Map() {
                                 NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1)
                                     .Named(Text(site, "Page " + std::to_string(i)))
                                     .Noted(""),
-                                Url(site, path), path.c_str());
+                                UrlOf(site, path), path.c_str());
       page->Title = Text(site, "Title of page " + std::to_string(i));
       page->PageSize = page->TotalSize = 4000 + uint32_t(i % 9000);
       page->bInstance = 1;
@@ -106,7 +85,7 @@ GeneratedMap& Map() {
       PAGE* page = pages[size_t(i) % pages.size()];
       const std::string path = "images/picture" + std::to_string(i) + ".gif";
       IMAGE* image = IMAGE::Create(
-          site, NewObject(kKindImage, page, page->Level + 1).Named("").Noted(""), Url(site, path),
+          site, NewObject(kKindImage, page, page->Level + 1).Named("").Noted(""), UrlOf(site, path),
           ImageFacts().Alt(Text(site, "Picture " + std::to_string(i))).InLine());
       image->Size = 1000 + i % 5000;
       attach(image, page, path);
@@ -116,14 +95,14 @@ GeneratedMap& Map() {
       const std::string path = "cgi-bin/find" + std::to_string(i) + ".pl?q=" + std::to_string(i);
       attach(
           GATEWAY::Create(site, NewObject(kKindGateway, page, page->Level + 1).Named("").Noted(""),
-                          Url(site, path)),
+                          UrlOf(site, path)),
           page, path);
     }
     for (int i = 0; i < kMedia; ++i) {
       PAGE* page = pages[size_t(i * 11) % pages.size()];
       const std::string path = "media/clip" + std::to_string(i) + ".mpg";
       attach(MEDIA::Create(site, NewObject(kKindMedia, page, page->Level + 1).Named("").Noted(""),
-                           Url(site, path)),
+                           UrlOf(site, path)),
              page, path);
     }
     for (int i = 0; i < kServices; ++i) {
@@ -131,7 +110,7 @@ GeneratedMap& Map() {
       const std::string path = "mailto:person" + std::to_string(i) + "@example.com";
       attach(INTERNET::Create(site,
                               NewObject(kKindInternet, page, page->Level + 1).Named("").Noted(""),
-                              Url(site, path)),
+                              UrlOf(site, path)),
              page, path);
     }
     static const uint32_t kKinds[] = {kKindLinkSameLevel, kKindLinkUpward, kKindLinkDeeper,

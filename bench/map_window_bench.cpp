@@ -9,7 +9,6 @@
 //
 //   MAP_WINDOW_BENCH_RUNS=<runs, default 5> map_window_bench
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <wx/app.h>
 #include <wx/docview.h>
 
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/fenwold_app.h"
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
@@ -36,28 +36,16 @@
 namespace {
 
 using namespace gui;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 constexpr int kPages = 25000;  // and as many images, and a link to each of both
-
-std::unique_ptr<CObjectUrl> Url(SITE& site, const std::string& address) {
-  auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
-  url->Parse(address.c_str(), site.ObjectURL.get(), nullptr);
-  return url;
-}
 
 const char* Text(SITE& site, const std::string& text) { return site.Pool.Intern(text.c_str()); }
 
 // Writes the generated map to `path`; answers its object count.
 long WriteBigMap(const std::string& path) {
-  const uint8_t address[4] = {192, 0, 2, 7};
-  SERVER server(SERVER::Start().Host("www.example.com").Noted("").Address(address).Root("/").HomeFile("index.html"));
-  SITE site;
-  site.Init(MapStart().Named("Example").Noted("").SiteRoot("http://www.example.com/"));
-  site.Server = &server;
-  auto own = std::make_unique<CObjectUrl>();
-  own->Parse("http://www.example.com/index.html", nullptr, nullptr);
-  site.SetObjectUrl(std::move(own));
+  const GeneratedMap map = EmptyMap("www.example.com");
+  SITE& site = *map.site;
   std::vector<PAGE*> pages;
   for (int i = 0; i < kPages; ++i) {
     PAGE* parent = i ? pages[size_t(i - 1) / 8] : nullptr;
@@ -67,7 +55,7 @@ long WriteBigMap(const std::string& path) {
                               NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1)
                                   .Named(Text(site, "Page " + std::to_string(i)))
                                   .Noted(""),
-                              Url(site, file), file.c_str());
+                              UrlOf(site, file), file.c_str());
     page->Title = Text(site, "Title of page " + std::to_string(i));
     page->bInstance = 1;
     page->bDynamic = 0;
@@ -83,7 +71,7 @@ long WriteBigMap(const std::string& path) {
     PAGE* page = pages[size_t(i)];
     const std::string file = "images/picture" + std::to_string(i) + ".gif";
     IMAGE* image = IMAGE::Create(site, NewObject(kKindImage, page, page->Level + 1).Named("").Noted(""),
-                                 Url(site, file), ImageFacts().Alt(Text(site, "Picture " + std::to_string(i))).InLine());
+                                 UrlOf(site, file), ImageFacts().Alt(Text(site, "Picture " + std::to_string(i))).InLine());
     LINK* link = LINK::Create(site, *page, *image, NewLink(kKindLinkFirstDiscovery, "", file.c_str()));
     lst_Append(&page->Links[kLinksFirstDiscovery], link);
   }
@@ -92,7 +80,6 @@ long WriteBigMap(const std::string& path) {
   lst_Append(pages[0]->LinksOfKind(kKindLinkWithinPage), within);
   PrepareForSave(CurrentSaveFilter());
   const int result = site.WriteMap(path.c_str(), 0, nullptr, nullptr);
-  site.Server = nullptr;
   EXPECT_EQ(result, 0) << path;
   return static_cast<long>(site.Pages.count + site.Images.count + site.Links.count);
 }
@@ -111,17 +98,6 @@ void RunCommand(int command) {
 void WaitUntilIdle() {
   for (int i = 0; i < 1000 && OnUi([] { return wxTheApp->ProcessIdle(); }); ++i) {
   }
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 int Runs() {
@@ -155,20 +131,20 @@ TEST(MapWindowBench, OpenAndSaveABigMap) {
       return 0;
     });
     WaitUntilIdle();
-    opens.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    opens.push_back(Since(start));
     items = OnUi([] { return static_cast<size_t>(ActiveFenwoldView()->Tree()->RowCount()); });
 
     const auto saveStart = Clock::now();
     RunCommand(cmd::kFileSave);
     WaitUntilIdle();
-    saves.push_back(std::chrono::duration<double>(Clock::now() - saveStart).count());
+    saves.push_back(Since(saveStart));
     EXPECT_FALSE(OnUi([] { return ActiveFenwoldDoc()->IsModified(); }));
     // The engine's write of the same map, for scale.
     engineSaves.push_back(OnUi([&] {
       PrepareForSave(CurrentSaveFilter());
       const auto writeStart = Clock::now();
       EXPECT_EQ(ActiveFenwoldDoc()->Map()->WriteMap(enginePath.c_str(), 0, nullptr, nullptr), 0);
-      return std::chrono::duration<double>(Clock::now() - writeStart).count();
+      return Since(writeStart);
     }));
     RunCommand(cmd::kFileClose);
     ASSERT_TRUE(UiWaitFor([] { return ActiveFenwoldDoc() == nullptr; }));
@@ -178,7 +154,7 @@ TEST(MapWindowBench, OpenAndSaveABigMap) {
   std::printf("File Save: %.3f s (median of %zu)\n", Median(saves), saves.size());
   std::printf("SITE::WriteMap of the same map: %.3f s (median of %zu)\n", Median(engineSaves),
               engineSaves.size());
-  std::printf("peak memory: %.1f MiB\n", PeakMiB());
+  std::printf("peak memory: %.1f MiB\n", static_cast<double>(PeakKiB()) / 1024.0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "document/save_filter.h"
 #include "map_builder.h"
 #include "model/site.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 constexpr const char* kDomain = "large.example.com";
 // The main window's title once the map has opened: the map's server domain
 // (MapBuilder's server). While the map is read it is titled with the file
@@ -43,11 +44,6 @@ constexpr const char* kOpenedTitle = "Ambrelle - www.example.com";
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // 100,000 objects: 33,333 pages under the home page, each with an image
@@ -85,10 +81,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   XInitThreads();
   PrivateXServer x;
-  if (!x.Running()) {
-    std::fprintf(stderr, "Xvfb could not be started\n");
-    return 1;
-  }
+  if (!XServerUp(x)) return 1;
   XClient client(x.Display());
   const std::string folder = std::string(ORVALE_BINARY_DIR) + "/bench-program";
   std::filesystem::create_directories(folder);

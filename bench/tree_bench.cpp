@@ -6,8 +6,6 @@
 // is printed at the end.
 //
 //   tree_bench [children, default 10000] [items, default 50000]
-#include <sys/resource.h>
-
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -17,88 +15,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench_display.h"
+#include "bench_support.h"
 #include "model/site.h"
 #include "tree/map_tree_ctrl.h"
 #include "x_server.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
-// A view that is told nothing.
-class QuietView final : public CMapTreeView {
- public:
-  void BroadcastSelection(MapObject*, void*) override {}
-  void SetCurrentLink(LINK*) override {}
-  MapObject* CurrentObject() const override { return nullptr; }
-  void UpdateLinkedDocument(int, MapObject*) override {}
-  void SetDocumentTitle(const wxString&) override {}
-};
-
-struct GeneratedMap {
-  std::unique_ptr<SERVER> server;
-  std::unique_ptr<SITE> site;
-  std::vector<PAGE*> leaves;
-};
-
-std::unique_ptr<CObjectUrl> Url(SITE& site, const std::string& address) {
-  auto url = std::make_unique<CObjectUrl>(site.UrlTable.get());
-  url->Parse(address.c_str(), site.ObjectURL.get(), nullptr);
-  return url;
-}
-
-PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address) {
-  PAGE* page = PAGE::Create(
-      site,
-      NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1).Named("").Noted(address.c_str()),
-      Url(site, address));
-  page->bDynamic = 0;
-  if (parent) {
-    LINK* link = LINK::Create(site, *parent, *page,
-                              NewLink(kKindLinkFirstDiscovery, address.c_str(), address.c_str())
-                                  .TargetKind(page->ObjectType));
-    lst_Append(&parent->Links[kLinksFirstDiscovery], link);
-  }
-  return page;
-}
-
-// A home page with `sections` children of `perSection` children each.
-GeneratedMap MakeMap(int sections, int perSection) {
-  GeneratedMap m;
-  const uint8_t address[4] = {192, 0, 2, 7};
-  m.server = std::make_unique<SERVER>(SERVER::Start()
-                                          .Host("www.example.com")
-                                          .Noted("")
-                                          .Address(address)
-                                          .Root("/")
-                                          .HomeFile("index.html"));
-  m.site = std::make_unique<SITE>();
-  SITE& site = *m.site;
-  site.Init(MapStart().Named("Example").Noted("").SiteRoot("http://www.example.com/"));
-  site.Server = m.server.get();
-  auto own = std::make_unique<CObjectUrl>();
-  own->Parse("http://www.example.com/index.html", nullptr, nullptr);
-  site.SetObjectUrl(std::move(own));
-  PAGE* home = AddPage(site, nullptr, "http://www.example.com/index.html");
-  site.HomePage = home;
-  for (int s = 0; s < sections; ++s) {
-    PAGE* section = perSection ? AddPage(site, home, "section" + std::to_string(s) + "/index.html") : nullptr;
-    if (!perSection) m.leaves.push_back(AddPage(site, home, "page" + std::to_string(s) + ".html"));
-    for (int p = 0; p < perSection; ++p)
-      m.leaves.push_back(AddPage(site, section, "section" + std::to_string(s) + "/page" + std::to_string(p) + ".html"));
-  }
-  return m;
-}
+using namespace bench;
 
 CNodeItemRecord RootRecord(SITE& site) {
   CNodeItemRecord record;
@@ -122,18 +50,7 @@ template <class F>
 double Seconds(F f) {
   const auto start = Clock::now();
   f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-long PeakKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  return Since(start);
 }
 
 }  // namespace
@@ -142,20 +59,8 @@ int main(int argc, char** argv) {
   const int children = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int items = argc > 2 ? std::atoi(argv[2]) : 50000;
   PrivateXServer server;
-  if (!server.Running()) {
-    std::fprintf(stderr, "Xvfb could not be started\n");
-    return 1;
-  }
-  ::setenv("DISPLAY", server.Display().c_str(), 1);
-  ::setenv("GDK_BACKEND", "x11", 1);
-  ::setenv("NO_AT_BRIDGE", "1", 1);
-  wxApp::SetInstance(new BenchApp);
-  int wxArgc = 1;
-  char* wxArgv[] = {argv[0], nullptr};
-  if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "wx could not start\n");
-    return 1;
-  }
+  if (!UseXServer(server)) return 1;
+  if (!StartToolkit(new BenchApp, argv[0], "wx could not start")) return 1;
   {
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
@@ -170,7 +75,7 @@ int main(int argc, char** argv) {
                 tree->GetClientSize().y);
 
     {
-      GeneratedMap flat = MakeMap(children, 0);
+      GeneratedMap flat = MakeMap("www.example.com", children, 0);
       tree->SetRoot(RootRecord(*flat.site));
       DrawnNow(*tree);
       std::vector<double> runs;
@@ -190,7 +95,8 @@ int main(int argc, char** argv) {
 
     {
       const int sections = 50;
-      GeneratedMap deep = MakeMap(sections, std::max(1, (items - sections - 1 + sections - 1) / sections));
+      GeneratedMap deep = MakeMap("www.example.com", sections,
+                                  std::max(1, (items - sections - 1 + sections - 1) / sections));
       tree->SetRoot(RootRecord(*deep.site));
       const double shown = Seconds([&] {
         tree->ExpandToLevel(0);

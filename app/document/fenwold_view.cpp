@@ -424,6 +424,16 @@ bool CFenwoldView::Print(bool prompt, wxPrintData* data) {
   std::unique_ptr<wxPrintout> printout(OnCreatePrintout());
   if (data) static_cast<CMapPrintout*>(printout.get())->SetPaper(*data);
   wxPrintDialogData dialogData(data ? *data : SharedPrintData());
+  // The print dialog opens on every page of the layout, "All" chosen, as
+  // the class library's does; without a range wx's dialog offers "Pages"
+  // with no last page and only the first page would print.
+  int minPage = 1, maxPage = 1, fromPage = 1, toPage = 1;
+  printout->GetPageInfo(&minPage, &maxPage, &fromPage, &toPage);
+  dialogData.SetMinPage(minPage);
+  dialogData.SetMaxPage(maxPage);
+  dialogData.SetFromPage(fromPage);
+  dialogData.SetToPage(toPage);
+  dialogData.SetAllPages(true);
   wxPrinter printer(&dialogData);
   const bool printed = printer.Print(GetFrame(), printout.get(), prompt);
   if (printed && !data) SharedPrintData() = printer.GetPrintDialogData().GetPrintData();

@@ -468,7 +468,13 @@ const FixturePage* FixtureSite::PageAt(const std::string& url) const {
 }
 
 bool FixtureSite::Exists(const std::string& url) const {
-  return pageIndex_.count(url) != 0 || files_.count(url) != 0;
+  return (pageIndex_.count(url) != 0 || files_.count(url) != 0) && removed_.count(url) == 0;
+}
+
+void FixtureSite::Remove(const std::string& url) { removed_.insert(url); }
+
+void FixtureSite::Retitle(const std::string& url, const std::string& title) {
+  pages_[pageIndex_.at(url)].title = title;
 }
 
 bool FixtureSite::Excluded(const std::string& url) const {
@@ -480,17 +486,24 @@ std::string FixtureSite::FileOf(const std::string& siteFolder, const std::string
   return siteFolder + url.substr(url.find('/', 7));
 }
 
-bool FixtureSite::Write(const std::string& siteFolder, const std::string& otherFolder) const {
+std::map<std::string, std::string> FixtureSite::Files(const std::string& siteFolder,
+                                                      const std::string& otherFolder) const {
   auto folderOf = [&](const std::string& url) {
     return url.compare(0, otherUrl_.size(), otherUrl_) == 0 ? otherFolder : siteFolder;
   };
-  bool written = true;
+  std::map<std::string, std::string> files;
   for (const FixturePage& page : pages_) {
-    written &= WriteFile(folderOf(page.url) + page.path, Html(page));
+    if (!removed_.count(page.url)) files[folderOf(page.url) + page.path] = Html(page);
   }
   for (const auto& [url, bytes] : files_) {
-    written &= WriteFile(FileOf(folderOf(url), url), bytes);
+    if (!removed_.count(url)) files[FileOf(folderOf(url), url)] = bytes;
   }
+  return files;
+}
+
+bool FixtureSite::Write(const std::string& siteFolder, const std::string& otherFolder) const {
+  bool written = true;
+  for (const auto& [path, bytes] : Files(siteFolder, otherFolder)) written &= WriteFile(path, bytes);
   return written;
 }
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,15 @@ class FixtureSite {
   // exists, and the site's robots.txt. Returns false when a file cannot be
   // written.
   bool Write(const std::string& siteFolder, const std::string& otherFolder) const;
+  // The files Write writes: path under the two folders -> bytes.
+  std::map<std::string, std::string> Files(const std::string& siteFolder,
+                                           const std::string& otherFolder) const;
+
+  // Changes of the site after it was made, which Write, Exists and Expect
+  // follow: the file of an existing URL taken away (its page's references
+  // stay described, but nothing answers for it), a page's title changed.
+  void Remove(const std::string& url);
+  void Retitle(const std::string& url, const std::string& title);
 
   // One exploration of a fresh map of the site from its home page, with
   // robots.txt obeyed.
@@ -151,4 +161,5 @@ class FixtureSite {
   std::deque<FixturePage> pages_;  // of both sites
   std::map<std::string, size_t> pageIndex_;
   std::map<std::string, std::string> files_;  // existing URL -> its bytes (pages written apart)
+  std::set<std::string> removed_;             // URLs whose files were taken away
 };

@@ -1,13 +1,18 @@
 // Printing a map window to PostScript without a dialog: one "%%Page:" per
 // page, as many as the tree's layout gives (the printout's last page), the
-// shown labels in tree order; a tree of one item prints one page.
+// shown labels in tree order; a tree of one item prints one page. With the
+// print dialog: it opens on every page.
 #include <gtest/gtest.h>
 #include <wx/dcps.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/print.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "document/fenwold_doc.h"
 #include "document/fenwold_view.h"
@@ -17,6 +22,7 @@
 #include "map_windows.h"
 #include "model/site.h"
 #include "res/commands.h"
+#include "scenario.h"
 #include "tree/map_tree_ctrl.h"
 
 namespace {
@@ -130,6 +136,42 @@ TEST_F(MapPrinting, EveryPageOfTheLayoutIsPrintedWithTheLabelsInTreeOrder) {
     });
     RunCommand(cmd::kFileClose);
   }
+}
+
+TEST_F(MapPrinting, ThePrintDialogOpensOnAllPagesOfTheLayout) {
+  CFenwoldDoc* doc = MapOfChildren(150);
+  ASSERT_NE(doc, nullptr);
+  const int pages = OnUi([&] {
+    std::unique_ptr<wxPrintout> printout(doc->FirstMapView()->OnCreatePrintout());
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+    return maxPage;
+  });
+  ASSERT_GT(pages, 1);
+  DialogDriver dialogs;
+  dialogs.Expect("wxGenericPrintDialog");
+  Post([doc] { doc->FirstMapView()->Print(true); });
+  wxDialog* print = dialogs.WaitForDialog("wxGenericPrintDialog");
+  ASSERT_NE(print, nullptr);
+  const auto [range, from, to] = OnUi([&] {
+    auto* radio = dynamic_cast<wxRadioBox*>(ControlOf(print, wxPRINTID_RANGE));
+    auto* first = dynamic_cast<wxTextCtrl*>(ControlOf(print, wxPRINTID_FROM));
+    auto* last = dynamic_cast<wxTextCtrl*>(ControlOf(print, wxPRINTID_TO));
+    return std::make_tuple(radio ? radio->GetSelection() : -1,
+                           first ? std::string(first->GetValue().utf8_str()) : "",
+                           last ? std::string(last->GetValue().utf8_str()) : "");
+  });
+  EXPECT_EQ(range, 0) << "not \"All\"";
+  EXPECT_EQ(from, "1");
+  EXPECT_EQ(to, std::to_string(pages));
+  Screenshot(print, "dialog");
+  PressButton(print, wxID_CANCEL);
+  ASSERT_TRUE(dialogs.WaitUntilNoDialog());
+  OnUi([&] {
+    doc->Modify(false);
+    return 0;
+  });
+  RunCommand(cmd::kFileClose);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // What the robot and verification tests share: an engine started for
 // each test with a Windows folder of its own (no proxy settings), a scratch
-// folder, a look at a map as the fixture site's expectations describe one,
-// and helpers to find objects and count the requests a test server saw.
+// folder, a look at a map as the fixture site's expectations describe one
+// (map_description.h), and helpers to find objects and count the requests a
+// test server saw.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "fixture_site.h"
 #include "http_test_server.h"
+#include "map_description.h"
 #include "model/site.h"
 #include "scratch_folder.h"
 #include "services/engine.h"
@@ -39,10 +41,6 @@ DocumentObject* FindObject(const SITE& site, const std::string& canonical);
 // The link from `page` to `target` in the map's link list, or null.
 LINK* FindLinkBetween(const SITE& site, const DocumentObject* page, const DocumentObject* target);
 
-// The map in the form of the fixture site's expectations (without requests).
-ExpectedMap DescribeMap(const SITE& site);
-// Expects `actual` to be `expected`, object by object and link by link.
-void ExpectSameMap(const ExpectedMap& expected, const ExpectedMap& actual);
 
 // The requests `server` saw with that method and target.
 int CountRequests(const HttpTestServer& server, const std::string& method,

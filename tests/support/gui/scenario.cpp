@@ -301,6 +301,12 @@ void TypeInto(wxWindow* dialog, int id, const std::string& text) {
   ASSERT_TRUE(UiWaitFor([edit] { return wxWindow::FindFocus() == edit; }));
   PressKey(WXK_DELETE);
   Type(text);
+  // The keys reach the program after anything the test does on its own
+  // thread: the text must be in before the focus may move on.
+  if (auto* textCtrl = dynamic_cast<wxTextCtrl*>(edit)) {
+    EXPECT_TRUE(UiWaitFor([textCtrl, &text] { return textCtrl->GetValue().utf8_string() == text; }))
+        << "control " << id << " does not show the text typed, " << text;
+  }
 }
 
 }  // namespace gui

@@ -92,7 +92,8 @@ wxWindow* ControlOf(wxWindow* dialog, int id);
 // Presses the button of `dialog` with id `id` with a real click.
 void PressButton(wxWindow* dialog, int id);
 // Sets the text of the edit control `id` of `dialog` as the user's typing
-// does (the control takes the focus, its text is replaced through XTest).
+// does (the control takes the focus, its text is replaced through XTest),
+// and waits until the control shows it.
 void TypeInto(wxWindow* dialog, int id, const std::string& text);
 
 // The texts a dialog shows (its caption, then its static texts and

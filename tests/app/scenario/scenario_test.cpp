@@ -109,7 +109,13 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   ScratchFolder folder("scenario");
   const std::string mapPath = folder.Path() + "/site.vtl";
   std::error_code ignored;
-  std::filesystem::remove_all(ScenarioFolder(), ignored);
+  // Its own screenshots of an earlier run go (steps 01 to 16); the other
+  // end-to-end tests keep theirs in the same folder, maybe writing now.
+  for (const std::string& shot : scenario::EntriesOf(ScenarioFolder())) {
+    const std::string name = std::filesystem::path(shot).filename().string();
+    const int step = name.size() > 3 && name[2] == '-' ? std::atoi(name.substr(0, 2).c_str()) : 0;
+    if (step >= 1 && step <= 16) std::filesystem::remove(shot, ignored);
+  }
   DialogDriver dialogs;
   PathAnswers paths;
   // The site, served by nginx from folders that later stages change.

@@ -12,6 +12,7 @@
 #include <wx/choice.h>
 #include <wx/dcps.h>
 #include <wx/generic/prntdlgg.h>
+#include <gtk/gtk.h>
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/propdlg.h>
@@ -19,6 +20,7 @@
 #include <wx/bookctrl.h>
 
 #include <algorithm>
+#include <set>
 #include <atomic>
 #include <tuple>
 #include <filesystem>
@@ -161,6 +163,20 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   }
   EXPECT_EQ(OnUi([] { return MenuTitles(TheMainFrame()->CurrentMenuBar()); }),
             (std::vector<std::string>{"File", "View", "Vistrel", "Object", "Window", "Help"}));
+  // Once the new map is made, the prompt is "Ready" again and the window's
+  // tab names the domain.
+  EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
+  const auto shownTab = [] {
+    return OnUi([] {
+      // The toolkit's notebook of the map windows, its current page's tab.
+      auto* tabs = GTK_NOTEBOOK(TheMainFrame()->GetClientWindow()->GetHandle());
+      GtkWidget* page = gtk_notebook_get_nth_page(tabs, gtk_notebook_get_current_page(tabs));
+      const char* text = page ? gtk_notebook_get_tab_label_text(tabs, page) : nullptr;
+      return std::string(text ? text : "");
+    });
+  };
+  EXPECT_TRUE(WaitFor([&] { return shownTab() == "127.0.0.1:" + std::to_string(site->Port()); }))
+      << "the map window's tab shows \"" << shownTab() << "\"";
   StepShot(ActiveMapWindow(), 2, "map-window");
   {
     ExploreLimits homePageOnly;
@@ -949,10 +965,22 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     };
     const std::vector<uint32_t> original = kindCounts(doc);
     const std::vector<uint32_t> published = kindCounts(copy);
-    // Pages (those of the kinds the publish filter keeps by itself) and
-    // every image; no gateway, medium or internet service.
-    EXPECT_GT(published[0], 0u);
-    EXPECT_LE(published[0], original[0]);
+    // Every page but those hidden (Ctrl+H) and every image; no gateway,
+    // medium or internet service. A copy without all objects leaves hidden
+    // ones out.
+    const auto pageUrls = [](CFenwoldDoc* of, bool hiddenOnly) {
+      return OnUi([of, hiddenOnly] {
+        std::set<std::string> urls;
+        for (PAGE* page : of->Map()->Pages)
+          if (!hiddenOnly || !page->bVisible) urls.insert(page->ObjectURL->CanonicalText());
+        return urls;
+      });
+    };
+    std::set<std::string> shownPages = pageUrls(doc, false);
+    const std::set<std::string> hiddenPages = pageUrls(doc, true);
+    EXPECT_FALSE(hiddenPages.empty()) << "no page was hidden before the publish";
+    for (const std::string& url : hiddenPages) shownPages.erase(url);
+    EXPECT_EQ(pageUrls(copy, false), shownPages) << "the copy's pages are not the map's shown ones";
     EXPECT_EQ(std::vector<uint32_t>(published.begin() + 1, published.end()),
               (std::vector<uint32_t>{original[1], 0, 0, 0}))
         << "the copy does not hold exactly the images besides the pages";

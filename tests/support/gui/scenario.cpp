@@ -34,8 +34,16 @@ std::string StepShot(wxWindow* window, int step, const std::string& name, Screen
   // Whichever scenario test runs first makes the folder (a fresh build has none).
   std::error_code ignored;
   std::filesystem::create_directories(ScenarioFolder(), ignored);
+  // The X server has sent every expose of what was done before (a dialog
+  // just closed over the window) once the program's connection is synced;
+  // the loop takes them in between the two calls, then the window paints.
+  OnUi([] {
+    gdk_display_sync(gdk_display_get_default());
+    return 0;
+  });
   OnUi([window] {
     if (wxWindow* top = wxGetTopLevelParent(window)) top->Update();
+    gdk_display_sync(gdk_display_get_default());
     return 0;
   });
   const std::string saved =

@@ -48,7 +48,10 @@ std::string SaveScreenshotAs(const std::string& display, unsigned long window,
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", window);
-  std::vector<std::string> args = {"import", "-display", display, "-window", id, path};
+  // "-screen" reads the window's place on the screen, as the user sees it:
+  // a dialog or menu over the window shows, where reading the window alone
+  // would give undefined (black) pixels for the covered part.
+  std::vector<std::string> args = {"import", "-display", display, "-window", id, "-screen", path};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

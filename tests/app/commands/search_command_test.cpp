@@ -55,7 +55,7 @@ TEST_F(SearchCommand, FindsEveryPageFirstAndShowsThemInTheResultsWindow) {
   PostedCommand search(cmd::kSearch);
   CSearchDlg* dialog = WaitForDialog<CSearchDlg>();
   ASSERT_TRUE(dialog) << "the Search dialog did not open";
-  searchtest::WaitForLayout(dialog);
+  gui::WaitForLayout(dialog);
   Screenshot(dialog, "search-command");
   PressKey(WXK_RETURN);
   ASSERT_TRUE(search.Finish());
@@ -90,7 +90,7 @@ TEST_F(SearchCommand, NothingFoundAsksAndRetryShowsTheSameCriteriaAgain) {
     SCOPED_TRACE(round);
     CSearchDlg* dialog = WaitForDialog<CSearchDlg>();
     ASSERT_TRUE(dialog);
-    searchtest::WaitForLayout(dialog);
+    gui::WaitForLayout(dialog);
     auto control = [dialog](int id) { return OnUi([=] { return dialog->FindWindow(id); }); };
     if (round == 0) {
       searchtest::Choose(control(CSearchDlg::kField1), "Title");
@@ -134,7 +134,7 @@ TEST_F(SearchCommand, AResultsWindowSearchesWithinItsResults) {
     PostedCommand search(cmd::kSearch);
     CSearchDlg* dialog = WaitForDialog<CSearchDlg>();
     ASSERT_TRUE(dialog);
-    searchtest::WaitForLayout(dialog);
+    gui::WaitForLayout(dialog);
     auto control = [dialog](int id) { return OnUi([=] { return dialog->FindWindow(id); }); };
     EXPECT_EQ(searchtest::Entries(control(CSearchDlg::kScope)),
               (std::vector<std::string>{"Currently Visible Map", "Entire Map", "Search Results"}));

@@ -594,7 +594,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     const auto control = [advanced](int id) { return OnUi([=] { return ControlOf(advanced, id); }); };
     Click(control(CSearchDlg::ModeButtonId()));
     ASSERT_TRUE(UiWaitFor([&] { return static_cast<CSearchDlg*>(advanced)->IsAdvanced(); }));
-    scenario::WaitForLayout(advanced);
+    gui::WaitForLayout(advanced);
     scenario::Choose(control(CSearchDlg::kType1), "Pages");
     scenario::Choose(control(CSearchDlg::kField1), "<none>");
     scenario::Choose(control(CSearchDlg::kCombine), "Or");
@@ -640,7 +640,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
     const auto in = [none](int id) { return OnUi([=] { return ControlOf(none, id); }); };
     Click(in(CSearchDlg::ModeButtonId()));
     ASSERT_TRUE(UiWaitFor([&] { return !static_cast<CSearchDlg*>(none)->IsAdvanced(); }));
-    scenario::WaitForLayout(none);
+    gui::WaitForLayout(none);
     scenario::Choose(in(CSearchDlg::kType1), "Pages");
     scenario::Choose(in(CSearchDlg::kField1), "Full URL");
     scenario::Choose(in(CSearchDlg::kModifier1), "Contains");

@@ -13,6 +13,7 @@
 
 #include <wx/gdicmn.h>
 
+#include "dialog_layout.h"
 #include "program_run.h"
 
 class CMapTreeCtrl;
@@ -46,10 +47,6 @@ class OnDialogEntry {
 // Selects the entry `text` of a choice as the user's pick does (the
 // selection event follows).
 void Choose(wxWindow* choice, const std::string& text);
-
-// Waits until the toolkit has placed every control of `dialog` where the
-// dialog put it (a dialog resized by a mode change is laid out later).
-void WaitForLayout(wxWindow* dialog);
 
 // A page below the home page whose item shows at the second level and from
 // which the robot reaches at least two objects first (the home page when

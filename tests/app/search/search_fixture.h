@@ -13,6 +13,7 @@
 #include "dialogs/search/search_document.h"
 #include "gui_app.h"
 #include "model/site.h"
+#include "dialog_layout.h"
 
 class MapBuilder;
 
@@ -88,10 +89,6 @@ wxWindow* FocusedControl(wxDialog* dialog);
 
 // The objects of a list, as their URLs' canonical texts.
 std::vector<std::string> Urls(const ObjectList& list);
-
-// Waits until the toolkit has placed every control of `dialog` where the
-// dialog put it (a resized dialog is laid out at the next frame).
-void WaitForLayout(wxWindow* dialog);
 
 // GTK draws a change of a control's state at once (screenshots show the
 // state, not a fade towards it).

@@ -184,11 +184,18 @@ int FetchStartup() {
 
 int FetchShutdown() {
   EngineState& layer = TheEngine();
+  // One wait in all for requests still winding down: their threads are
+  // joined when they end in time, and the web library outlives every order.
+  const auto deadline = std::chrono::steady_clock::now() + kShutdownWait;
+  if (layer.pool) {
+    layer.pool->Kill(0);
+    layer.pool->JoinLeftovers(std::chrono::duration_cast<std::chrono::milliseconds>(kShutdownWait));
+  }
   layer.pool.reset();
   {
     LiveOrders& orders = TheLiveOrders();
     std::unique_lock<std::mutex> lock(orders.mutex);
-    orders.changed.wait_for(lock, kShutdownWait, [&] { return orders.count == 0; });
+    orders.changed.wait_until(lock, deadline, [&] { return orders.count == 0; });
   }
   layer.library.reset();
   ForgetProxyName();
@@ -211,17 +218,24 @@ FetchResult RunFetchJob(FetchJob& job) {
   CWorkerPool* pool = TheEngine().pool.get();
   if (!pool) return job.result;
   const EngineTuning& tuning = Engine::Tuning();
+  // The busy state's pump between two waits: the windows stay painted and
+  // the user may cancel (false then).
+  const auto pumpOnce = [] {
+    PumpDescriptor* hook = TheEngine().waitHook;
+    if (!hook || !hook->pump) return true;
+    hook->pump(hook);
+    return hook->continueFlag != 0;
+  };
   // A request given up before still winds down on its thread (it stops at
   // its next progress call): it ends first, so that one fetch thread runs at
-  // a time. The windows stay painted meanwhile and the user may cancel; one
-  // that takes too long is left to end beside the new request.
-  for (int slices = 0; !pool->JoinLeftovers(slices == 0 ? std::chrono::milliseconds(0) : tuning.fetchSlice);
-       ++slices) {
-    if (slices >= kLeftoverSlices) break;
-    if (PumpDescriptor* hook = TheEngine().waitHook; hook && hook->pump) {
-      hook->pump(hook);
-      if (hook->continueFlag == 0) return job.result = kFetchCancelled;
+  // a time. One that takes too long is left to end beside the new request,
+  // and is not waited for again.
+  if (!pool->JoinLeftovers(std::chrono::milliseconds(0)) && pool->HasUnwaitedLeftovers()) {
+    for (int slices = 0; slices < kLeftoverSlices; ++slices) {
+      if (!pumpOnce()) return job.result = kFetchCancelled;
+      if (pool->JoinLeftovers(tuning.fetchSlice)) break;
     }
+    pool->MarkLeftoversWaited();
   }
   auto order = std::make_shared<FetchOrder>(job.url, job.password, job.headOnly == 1, tuning.bodyCap);
   const int slot = pool->Submit(order);
@@ -230,10 +244,7 @@ FetchResult RunFetchJob(FetchJob& job) {
   int32_t keepGoing = 1;
   while (keepGoing != 0) {
     const int waited = pool->Wait(slot, tuning.fetchSlice);
-    if (PumpDescriptor* hook = TheEngine().waitHook; hook && hook->pump) {
-      hook->pump(hook);
-      keepGoing = hook->continueFlag;
-    }
+    keepGoing = pumpOnce() ? 1 : 0;
     if (waited != CWorkerPool::kWaitTimeout) break;
     if (pool->WatchdogTick() != 0) {
       order->DetachObserver();

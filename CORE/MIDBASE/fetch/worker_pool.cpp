@@ -150,11 +150,21 @@ CWorkerPool::CWorkerPool(int slotCount, int giveUpTicks, std::chrono::microsecon
 
 CWorkerPool::~CWorkerPool() {
   Kill(0);
-  // A job that never ends (a stuck request) must not hold up the end: what
-  // has not ended by then is left to end by itself.
-  if (!JoinLeftovers(std::chrono::milliseconds(2000))) {
+  // A job that never ends (a stuck request) must not hold up the end: the
+  // owner waits for them as long as it sees fit (JoinLeftovers) before it
+  // lets go of the pool; what has not ended by then ends by itself.
+  if (!JoinLeftovers(std::chrono::milliseconds(0))) {
     for (Leftover& leftover : leftovers_) leftover.thread.detach();
   }
+}
+
+bool CWorkerPool::HasUnwaitedLeftovers() const {
+  return std::any_of(leftovers_.begin(), leftovers_.end(),
+                     [](const Leftover& leftover) { return !leftover.waited; });
+}
+
+void CWorkerPool::MarkLeftoversWaited() {
+  for (Leftover& leftover : leftovers_) leftover.waited = true;
 }
 
 bool CWorkerPool::JoinLeftovers(std::chrono::milliseconds limit) {

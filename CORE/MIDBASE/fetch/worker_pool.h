@@ -79,6 +79,11 @@ class CWorkerPool {
   // Joins the threads let go of while they ran, waiting up to `limit` in
   // all for them to end. True when none is left.
   bool JoinLeftovers(std::chrono::milliseconds limit);
+  // Whether one of those threads is left that no caller has waited for
+  // yet; MarkLeftoversWaited marks every one there now. A thread that never
+  // ends is then waited for once, not before every later request.
+  bool HasUnwaitedLeftovers() const;
+  void MarkLeftoversWaited();
 
  private:
   struct Link;
@@ -91,6 +96,7 @@ class CWorkerPool {
   struct Leftover {
     std::shared_ptr<Link> link;
     std::thread thread;
+    bool waited = false;
   };
   static void Serve(std::shared_ptr<Link> link);
   Slot* SlotAt(int slot);

@@ -145,6 +145,29 @@ TEST(WorkerPool, AThreadLetGoOfWhileItRanIsJoinedOnceItHasEnded) {
   EXPECT_EQ(RunOne(pool), 1) << "a new thread serves";
 }
 
+// A thread that does not end is waited for once: marked, it no longer
+// counts as new until another is let go of.
+TEST(WorkerPool, ALeftoverThreadCountsAsNewUntilItIsMarkedWaitedFor) {
+  CWorkerPool pool;
+  EXPECT_FALSE(pool.HasUnwaitedLeftovers());
+  auto first = std::make_shared<NoteJob>(true);
+  ASSERT_EQ(pool.Submit(first), 1);
+  first->WaitUntilStarted();
+  pool.Kill(1);
+  EXPECT_TRUE(pool.HasUnwaitedLeftovers());
+  pool.MarkLeftoversWaited();
+  EXPECT_FALSE(pool.HasUnwaitedLeftovers()) << "a thread waited for counts again";
+  auto second = std::make_shared<NoteJob>(true);
+  ASSERT_EQ(pool.Submit(second), 1);
+  second->WaitUntilStarted();
+  pool.Kill(1);
+  EXPECT_TRUE(pool.HasUnwaitedLeftovers()) << "a thread let go of later is not new";
+  first->Release();
+  second->Release();
+  EXPECT_TRUE(pool.JoinLeftovers(kLongWait));
+  EXPECT_FALSE(pool.HasUnwaitedLeftovers());
+}
+
 TEST(WorkerPool, WatchdogGivesUpAtThe481stTickUntilTheNextSubmit) {
   CWorkerPool pool;
   auto held = std::make_shared<NoteJob>(true);

@@ -135,11 +135,14 @@ CBusyState::CBusyState(bool noFetchHook) {
 
 void CBusyState::Start(bool noFetchHook) {
   // The window manager's close of the main window under a modal progress
-  // dialog makes no close event: it stops the operation all the same.
+  // dialog makes no close event: it stops the operation all the same. The
+  // closes of other windows (a message box's Escape) are theirs.
   static bool watching = false;
   if (!watching && wxTheApp) {
     watching = true;
-    WatchWindowManagerCloses([] {
+    WatchWindowManagerCloses([](const void* window) {
+      wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+      if (!main || window != main->GetHandle()) return;
       if (CBusyState* busy = CBusyState::Active()) busy->Cancel();
     });
   }

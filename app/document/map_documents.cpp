@@ -54,15 +54,20 @@ void OnFileOpen() {
   if (path && !path->empty()) OpenMapDocument(*path);
 }
 
+// Every open other than File Open: the domain goes back as the title (the
+// open titled the window by its file).
+CFenwoldDoc* OpenWithDomainTitle(const wxString& path) {
+  CFenwoldDoc* document = OpenMapDocument(path);
+  if (document) document->SendHint(hint::kDomainTitle);
+  return document;
+}
+
 void OnRecentFile(wxDocManager& manager, int index) {
   if (Busy()) return;
   wxFileHistory* history = manager.GetFileHistory();
   if (!history || index < 0 || static_cast<size_t>(index) >= history->GetCount()) return;
   const wxString path = history->GetHistoryFile(static_cast<size_t>(index));
-  if (CFenwoldDoc* document = OpenMapDocument(path)) {
-    // As every open other than File Open: the domain goes back as the title.
-    document->SendHint(hint::kDomainTitle);
-  } else {
+  if (!OpenWithDomainTitle(path)) {
     // Find it again: the failed open may have changed the list.
     for (size_t i = 0; i < history->GetCount(); ++i) {
       if (history->GetHistoryFile(i) == path) {
@@ -125,14 +130,9 @@ void OnFrameMade(CMainFrame& frame) {
     if (CMainFrame* main = TheMainFrame()) main->Raise();
     const wxString* files = event.GetFiles();
     for (int i = 0; files && i < event.GetNumberOfFiles(); ++i) {
-      if (CFenwoldDoc* document = OpenMapDocument(files[i])) document->SendHint(hint::kDomainTitle);
+      OpenWithDomainTitle(files[i]);
     }
   });
-}
-
-void OpenCommandLine(const wxString& path) {
-  // The domain goes back as the title (the open titled it by its file).
-  if (CFenwoldDoc* document = OpenMapDocument(path)) document->SendHint(hint::kDomainTitle);
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ bool CloseAllMaps(bool force) {
 MapDocumentHooks DefaultMapDocumentHooks() {
   MapDocumentHooks hooks;
   hooks.addTemplates = InstallTemplates;
-  hooks.openCommandLine = OpenCommandLine;
+  hooks.openCommandLine = [](const wxString& path) { OpenWithDomainTitle(path); };
   hooks.frameMade = OnFrameMade;
   hooks.closeAll = CloseAllMaps;
   return hooks;

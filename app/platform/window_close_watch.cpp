@@ -4,20 +4,22 @@
 
 namespace {
 
-std::function<void()>& OnClose() {
-  static std::function<void()> onClose;
+std::function<void(const void*)>& OnClose() {
+  static std::function<void(const void*)> onClose;
   return onClose;
 }
 
-// Runs before any handler of the window sees the delete event.
-gboolean OnDeleteEvent(GSignalInvocationHint*, guint, const GValue*, gpointer) {
-  if (OnClose()) OnClose()();
+// Runs before any handler of the window sees the delete event; the first
+// value is the widget it is sent to.
+gboolean OnDeleteEvent(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (OnClose() && count > 0 && G_VALUE_HOLDS_OBJECT(&values[0]))
+    OnClose()(g_value_get_object(&values[0]));
   return TRUE;  // stays installed
 }
 
 }  // namespace
 
-void WatchWindowManagerCloses(std::function<void()> onClose) {
+void WatchWindowManagerCloses(std::function<void(const void* window)> onClose) {
   const bool installed = static_cast<bool>(OnClose());
   OnClose() = std::move(onClose);
   if (installed) return;

@@ -9,5 +9,6 @@
 
 // Calls `onClose` on the user-interface thread at every window manager's
 // close that reaches a window of the program, before its handlers (which
-// go on unchanged). Call once per run.
-void WatchWindowManagerCloses(std::function<void()> onClose);
+// go on unchanged), with the closed window's native handle (as
+// wxWindow::GetHandle gives it). Call once per run.
+void WatchWindowManagerCloses(std::function<void(const void* window)> onClose);

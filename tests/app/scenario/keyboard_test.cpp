@@ -94,10 +94,7 @@ TEST(Keyboard, NewMapExploreSaveAndExitByKeysAlone) {
   StepShot(newMap, 41, "keys-new-map");
   PressKey(WXK_RETURN);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
-  ASSERT_TRUE(UiWaitFor([] {
-    CFenwoldDoc* made = ActiveFenwoldDoc();
-    return made && made->Map() && !CBusyState::Active();
-  }, std::chrono::seconds(60))) << "no map window of the site";
+  ASSERT_NE(scenario::WaitForNewMap(), nullptr) << "no map window of the site";
   CFenwoldDoc* doc = ActiveDoc();
   CMapTreeCtrl* tree = TreeOf(doc);
   ASSERT_NE(tree, nullptr);

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/busy_state.h"
 #include "core/edition.h"
 #include "core/fenwold_app.h"
+#include "document/fenwold_doc.h"
 #include "frame/main_frame.h"
 #include "gui_app.h"
 #include "platform/config_folder.h"
@@ -159,6 +161,16 @@ std::string SettingsText() {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+CFenwoldDoc* WaitForNewMap(CFenwoldDoc* other) {
+  CFenwoldDoc* made = nullptr;
+  gui::UiWaitFor([&] {
+    CFenwoldDoc* active = ActiveFenwoldDoc();
+    made = active && active != other && active->Map() && !CBusyState::Active() ? active : nullptr;
+    return made != nullptr;
+  }, std::chrono::seconds(60));
+  return made;
 }
 
 }  // namespace scenario

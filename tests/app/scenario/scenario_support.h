@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CFenwoldDoc;
 class wxWindow;
 class CMapTreeCtrl;
 struct MapObject;
@@ -47,5 +48,10 @@ int ProgramThreads();
 // the map window has its place and the point stays put; (-1, -1) when no
 // item shows it. Call on the test thread.
 wxPoint ButtonOfObject(CMapTreeCtrl* tree, MapObject* object);
+
+// Waits (a minute at most) until the active map window is one other than
+// `other`, its map made and no operation running, as after a New Map;
+// answers its document, or null when none came.
+CFenwoldDoc* WaitForNewMap(CFenwoldDoc* other = nullptr);
 
 }  // namespace scenario

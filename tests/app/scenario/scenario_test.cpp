@@ -147,10 +147,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   StepShot(newMap, 2, "new-map");
   PressKey(WXK_RETURN);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
-  ASSERT_TRUE(UiWaitFor([] {
-    CFenwoldDoc* made = ActiveFenwoldDoc();
-    return made && made->Map() && !CBusyState::Active();
-  }, std::chrono::seconds(60))) << "no map window of the site";
+  ASSERT_NE(scenario::WaitForNewMap(), nullptr) << "no map window of the site";
   CFenwoldDoc* doc = ActiveDoc();
   CMapTreeCtrl* tree = TreeOf(doc);
   ASSERT_NE(tree, nullptr);
@@ -695,10 +692,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   TypeInto(newMap, newmapdlg::kUrl, site->Fixture().HomeUrl());
   PressKey(WXK_RETURN);
   ASSERT_TRUE(dialogs.WaitUntilNoDialog());
-  ASSERT_TRUE(UiWaitFor([&] {
-    CFenwoldDoc* made = ActiveFenwoldDoc();
-    return made && made != doc && made->Map() && !CBusyState::Active();
-  }, std::chrono::seconds(60))) << "no second map window of the site";
+  ASSERT_NE(scenario::WaitForNewMap(doc), nullptr) << "no second map window of the site";
   CFenwoldDoc* second = ActiveDoc();
   const wxString secondTitle = OnUi([&] { return second->GetTitle(); });
   EXPECT_EQ(std::string(secondTitle.utf8_str()), "127.0.0.1:" + std::to_string(site->Port()));

@@ -13,6 +13,7 @@
 
 #include "scratch_folder.h"
 #include "wait_for.h"
+#include "x_client.h"
 
 extern char** environ;
 
@@ -98,16 +99,20 @@ WindowManager::~WindowManager() {
   std::remove(configPath_.c_str());
 }
 
+// The helpers below use an XClient's connection: twm makes and destroys
+// its frames meanwhile, and a window gone between two requests must not
+// end the test through Xlib's default error handler.
 void IconizeWindow(const std::string& display, unsigned long window) {
-  Display* connection = XOpenDisplay(display.c_str());
+  XClient client(display);
+  Display* connection = client.Connection();
   if (!connection) return;
   XIconifyWindow(connection, window, DefaultScreen(connection));
-  XFlush(connection);
-  XCloseDisplay(connection);
+  XSync(connection, False);
 }
 
 long WindowState(const std::string& display, unsigned long window) {
-  Display* connection = XOpenDisplay(display.c_str());
+  XClient client(display);
+  Display* connection = client.Connection();
   if (!connection) return 0;
   const Atom state = XInternAtom(connection, "WM_STATE", False);
   Atom type = None;
@@ -120,13 +125,13 @@ long WindowState(const std::string& display, unsigned long window) {
       data && count >= 1 && format == 32)
     value = reinterpret_cast<long*>(data)[0];
   if (data) XFree(data);
-  XCloseDisplay(connection);
   return value;
 }
 
 std::vector<unsigned long> ClientWindowsOf(const std::string& display, pid_t pid) {
   std::vector<unsigned long> found;
-  Display* connection = XOpenDisplay(display.c_str());
+  XClient client(display);
+  Display* connection = client.Connection();
   if (!connection) return found;
   const Atom pidAtom = XInternAtom(connection, "_NET_WM_PID", False);
   Window root = 0, parent = 0;
@@ -142,6 +147,5 @@ std::vector<unsigned long> ClientWindowsOf(const std::string& display, pid_t pid
     }
     if (children) XFree(children);
   }
-  XCloseDisplay(connection);
   return found;
 }

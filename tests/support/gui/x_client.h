@@ -49,6 +49,9 @@ class XClient {
   XClient& operator=(const XClient&) = delete;
 
   bool IsOpen() const { return display_ != nullptr; }
+  // The connection itself, for requests this class does not wrap; its
+  // errors (a window gone between two requests) are ignored as well.
+  _XDisplay* Connection() const { return display_; }
 
   // The mapped top-level windows of process `pid`, in stacking order
   // (bottom first).

@@ -165,8 +165,6 @@ GeneratedMap EmptyMap(const std::string& domain) {
   return m;
 }
 
-namespace {
-
 PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address) {
   PAGE* page = PAGE::Create(
       site,
@@ -181,8 +179,6 @@ PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address) {
   }
   return page;
 }
-
-}  // namespace
 
 GeneratedMap MakeMap(const std::string& domain, int sections, int perSection) {
   GeneratedMap m = EmptyMap(domain);

@@ -100,6 +100,10 @@ GeneratedMap EmptyMap(const std::string& domain);
 // The URL of an object of `site`, `address` read against the site's own.
 std::unique_ptr<CObjectUrl> UrlOf(SITE& site, const std::string& address);
 
+// A page of `site` at `address` (read, not dynamic), reached from `parent`
+// by a first-discovery link; without parent, at level 1 and unlinked.
+PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address);
+
 // A map of http://<domain>/ whose home page has `sections` children with
 // `perSection` children each (the leaves); with `perSection` 0, the
 // `sections` pages are the leaves themselves, under the home page. Every

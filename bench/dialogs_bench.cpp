@@ -47,20 +47,11 @@ namespace {
 
 using namespace bench;
 
-PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address, uint32_t size) {
-  PAGE* page = PAGE::Create(
-      site,
-      NewObject(kKindPage, parent, parent ? parent->Level + 1 : 1).Named("").Noted(address.c_str()),
-      UrlOf(site, address));
-  page->bDynamic = 0;
+// A page of the generated map as fetched: found, with its size.
+PAGE* AddFetchedPage(SITE& site, PAGE* parent, const std::string& address, uint32_t size) {
+  PAGE* page = AddPage(site, parent, address);
   page->bInstance = 1;
   if (page->ObjectURL) page->ObjectURL->size = size;
-  if (parent) {
-    LINK* link = LINK::Create(site, *parent, *page,
-                              NewLink(kKindLinkFirstDiscovery, address.c_str(), address.c_str())
-                                  .TargetKind(page->ObjectType));
-    lst_Append(&parent->Links[kLinksFirstDiscovery], link);
-  }
   return page;
 }
 
@@ -69,15 +60,15 @@ PAGE* AddPage(SITE& site, PAGE* parent, const std::string& address, uint32_t siz
 GeneratedMap MakeMap(int pages, bool newer) {
   GeneratedMap m = EmptyMap("www.example.com");
   SITE& site = *m.site;
-  PAGE* home = AddPage(site, nullptr, "http://www.example.com/index.html", 1000);
+  PAGE* home = AddFetchedPage(site, nullptr, "http://www.example.com/index.html", 1000);
   site.HomePage = home;
   PAGE* section = nullptr;
   for (int i = 1; i < pages; ++i) {
     const uint32_t size = newer && i % 20 == 0 ? 2000 : 1000;
     if (i % 1000 == 1) {
-      section = AddPage(site, home, "s" + std::to_string(i) + "/index.html", size);
+      section = AddFetchedPage(site, home, "s" + std::to_string(i) + "/index.html", size);
     } else {
-      AddPage(site, section, "s" + std::to_string(i / 1000) + "/p" + std::to_string(i) + ".html", size);
+      AddFetchedPage(site, section, "s" + std::to_string(i / 1000) + "/p" + std::to_string(i) + ".html", size);
     }
   }
   return m;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "commands_fixture.h"
+#include "control_input.h"
 #include "dialogs/publish/publish_dlg.h"
 #include "dialogs/publish/publish_rules.h"
 #include "document/defaults_files.h"
@@ -207,17 +208,7 @@ TEST_F(PublishCommand, DefaultsAreSavedOnlyAfterTheFileOpensAndLoadedBack) {
   CPublishDlg* dialog = Open(publish, folder.Path() + "/unused.vtl");
   ASSERT_TRUE(dialog);
   auto control = [dialog](int id) { return OnUi([=] { return dialog->FindWindow(id); }); };
-  auto setAll = [&](bool on) {
-    OnUi([&] {
-      auto* box = static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kPublishAll));
-      box->SetValue(on);
-      wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-      event.SetEventObject(box);
-      event.SetInt(on);
-      box->ProcessWindowEvent(event);
-      return 0;
-    });
-  };
+  auto setAll = [&](bool on) { gui::Tick(control(CPublishDlg::kPublishAll), on); };
   auto shownAll = [&] {
     return OnUi([&] { return static_cast<wxCheckBox*>(dialog->FindWindow(CPublishDlg::kPublishAll))->GetValue(); });
   };

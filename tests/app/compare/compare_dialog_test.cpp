@@ -63,8 +63,8 @@ class CompareAndUpdate : public ::testing::Test {
   // Source, target and the three check boxes as the user sets them.
   void Choices(CompareRun& run, const wxString& source, const wxString& target, bool changed,
                bool orphaned, bool update) {
-    Choose(run.Control(CCompareUpdateDlg::kSource), source);
-    Choose(run.Control(CCompareUpdateDlg::kTarget), target);
+    Choose(run.Control(CCompareUpdateDlg::kSource), source.utf8_string());
+    Choose(run.Control(CCompareUpdateDlg::kTarget), target.utf8_string());
     Tick(run.Control(CCompareUpdateDlg::kReportChanged), changed);
     Tick(run.Control(CCompareUpdateDlg::kReportOrphaned), orphaned);
     Tick(run.Control(CCompareUpdateDlg::kUpdate), update);

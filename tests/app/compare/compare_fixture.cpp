@@ -131,32 +131,4 @@ TestTimer::~TestTimer() {
   });
 }
 
-void Tick(wxWindow* window, bool on) {
-  OnUi([window, on] {
-    auto* box = dynamic_cast<wxCheckBox*>(window);
-    if (!box) return 0;
-    box->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(on);
-    box->ProcessWindowEvent(event);
-    return 0;
-  });
-}
-
-void Choose(wxWindow* window, const wxString& text) {
-  OnUi([window, &text] {
-    auto* choice = dynamic_cast<wxChoice*>(window);
-    if (!choice) return 0;
-    const int index = choice->FindString(text, true);
-    EXPECT_NE(index, wxNOT_FOUND) << text;
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    choice->ProcessWindowEvent(event);
-    return 0;
-  });
-}
-
 }  // namespace comparetest

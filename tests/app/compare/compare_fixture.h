@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogs/compare/compare_view.h"
+#include "control_input.h"
 #include "gui_app.h"
 #include "map_builder.h"
 
@@ -85,7 +86,7 @@ class TestTimer {
   std::unique_ptr<Impl> impl_;
 };
 
-void Tick(wxWindow* checkBox, bool on);
-void Choose(wxWindow* choice, const wxString& text);
+using gui::Choose;
+using gui::Tick;
 
 }  // namespace comparetest

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+#include "control_input.h"
 #include "core/fenwold_app.h"
 #include "core/idle_tasks.h"
 #include "edition_fixture.h"
@@ -118,17 +119,6 @@ TEST(Frame, TheMenuMapKeepsTheFirstSubmenuOfEachTextAndScansABarOnce) {
     EXPECT_EQ(CMenuMapTask::FindSubmenu("&Alpha Probe"), alphaThird);
   });
 }
-
-// An idle task that counts its runs.
-class CountingTask final : public CIdleTask {
- public:
-  explicit CountingTask(bool flagged) : CIdleTask(kBehindFront, flagged) {}
-  bool OnIdle(long) override {
-    ++runs;
-    return false;
-  }
-  std::atomic<int> runs{0};
-};
 
 TEST(Frame, WhileAMenuIsOpenOnlyTheFlaggedIdleTasksRun) {
   CMainFrame* frame = OnUi([] { return TheMainFrame(); });

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control_input.h"
 #include "controls/owner_draw_item.h"
 #include "controls/owner_draw_list.h"
 #include "dialog_fixture.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace dlgtest;
+using gui::ClickCheckCell;
 using treetest::OwnedMap;
 using treetest::Rows;
 using treetest::TreeWindow;
@@ -191,17 +193,6 @@ bool IsPageRow(const treetest::Row& row) { return As<PAGE>(row.object) != nullpt
 bool IsLinkRow(const treetest::Row& row) { return row.linkItem != 0; }
 bool IsImageLinkRow(const treetest::Row& row) { return row.linkItem && IsImageRow(row); }
 
-// Toggles entry `index` of the check list by a click on its check cell.
-void ClickCheckCell(CODCheckBoxListBox* list, int index) {
-  const wxPoint point = OnUi([&] {
-    wxRect row;
-    list->GetItemRect(index, row);
-    const int cell = list->GetCheckItem(index)->CellWidth();
-    return list->ClientToScreen(wxPoint(row.x + 2 + cell / 2, row.y + row.height / 2));
-  });
-  ClickAt(point);
-  UiWaitFor([] { return true; });
-}
 
 bool IsChecked(CODCheckBoxListBox* list, int index) {
   return OnUi([&] { return list->GetCheckItem(index)->GetState() == CODCheckItem::kChecked; });

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "control_input.h"
 #include "controls/owner_draw_list.h"
 #include "gui_app.h"
 #include "map_description.h"
@@ -94,20 +95,8 @@ std::string SelectedText(wxWindow* control) {
 }
 
 void ChooseIn(wxWindow* dialog, int id, const std::string& text) {
-  const bool chosen = OnUi([&] {
-    auto* choice = dynamic_cast<wxChoice*>(ControlOf(dialog, id));
-    if (!choice) return false;
-    const int index = choice->FindString(wxString::FromUTF8(text.c_str()), true);
-    if (index == wxNOT_FOUND) return false;
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    event.SetString(choice->GetString(index));
-    choice->ProcessWindowEvent(event);
-    return true;
-  });
-  ASSERT_TRUE(chosen) << "no entry " << text << " in control " << id;
+  wxWindow* control = OnUi([&] { return ControlOf(dialog, id); });
+  ASSERT_TRUE(gui::Choose(control, text)) << "no entry " << text << " in control " << id;
 }
 
 void SetCheckBox(wxWindow* dialog, int id, bool on) {
@@ -116,16 +105,6 @@ void SetCheckBox(wxWindow* dialog, int id, bool on) {
   if (OnUi([&] { return box->GetValue(); }) == on) return;
   Click(box);
   ASSERT_TRUE(UiWaitFor([&] { return box->GetValue() == on; })) << "check box " << id;
-}
-
-void ClickCheckCell(CODCheckBoxListBox* list, int index) {
-  const wxPoint point = OnUi([&] {
-    wxRect row;
-    list->GetItemRect(index, row);
-    const int cell = list->GetCheckItem(index)->CellWidth();
-    return list->ClientToScreen(wxPoint(row.x + 2 + cell / 2, row.y + row.height / 2));
-  });
-  ClickAt(point);
 }
 
 MapObject* ParentObjectOf(CMapTreeCtrl* tree, NodeItem item) {

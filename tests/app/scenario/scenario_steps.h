@@ -36,7 +36,5 @@ std::string SelectedText(wxWindow* control);
 void ChooseIn(wxWindow* dialog, int id, const std::string& text);
 // Clicks the check box `id` of `dialog` when it is not `on` already.
 void SetCheckBox(wxWindow* dialog, int id, bool on);
-// Toggles entry `index` of a check list by a click on its check cell.
-void ClickCheckCell(CODCheckBoxListBox* list, int index);
 
 }  // namespace scenario

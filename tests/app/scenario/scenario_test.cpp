@@ -56,6 +56,7 @@
 #include "frame/recent_files.h"
 #include "launch/options_sheet.h"
 #include "gui_app.h"
+#include "map_windows.h"
 #include "launch_fixture.h"
 #include "model/site.h"
 #include "program_run.h"
@@ -93,7 +94,7 @@ const std::string kGivenName = "Section One";
 const std::string kGivenNotes = "Notes on the first section";
 
 using scenario::ChooseIn;
-using scenario::ClickCheckCell;
+using gui::ClickCheckCell;
 using scenario::ExpectPicturesByType;
 using scenario::FindObjectOf;
 using scenario::ParentObjectOf;
@@ -1270,9 +1271,7 @@ TEST(Scenario, EditionZeroFromAnEmptyStartToExit) {
   PressKey('h', wxMOD_CONTROL);
   ASSERT_TRUE(UiWaitFor([&] { return doc->IsModified(); })) << "Ctrl+H did not hide the object";
   OnUi([&] {
-    auto list = std::make_unique<ObjectList>();
-    lst_Append(list.get(), static_cast<MapObject*>(doc->Map()->HomePage));
-    doc->ShowSearchResults(std::move(list), "Pages");
+    gui::ShowHomePageResults(doc, "Pages");
     return 0;
   });
   ASSERT_TRUE(UiWaitFor([&] { return doc->ResultsDocument() != nullptr; }));

@@ -57,23 +57,6 @@ OnDialogEntry::~OnDialogEntry() {
   });
 }
 
-void Choose(wxWindow* window, const std::string& text) {
-  gui::OnUi([window, &text] {
-    auto* choice = dynamic_cast<wxChoice*>(window);
-    EXPECT_NE(choice, nullptr) << "no choice for " << text;
-    if (!choice) return 0;
-    const int index = choice->FindString(wxString::FromUTF8(text), true);
-    EXPECT_NE(index, wxNOT_FOUND) << text;
-    if (index == wxNOT_FOUND) return 0;
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    choice->ProcessWindowEvent(event);
-    return 0;
-  });
-}
-
 
 PAGE* PageWithChildren(SITE& map) {
   PAGE* best = nullptr;

@@ -13,6 +13,7 @@
 
 #include <wx/gdicmn.h>
 
+#include "control_input.h"
 #include "dialog_layout.h"
 #include "program_run.h"
 
@@ -44,9 +45,7 @@ class OnDialogEntry {
   std::unique_ptr<Hook> hook_;
 };
 
-// Selects the entry `text` of a choice as the user's pick does (the
-// selection event follows).
-void Choose(wxWindow* choice, const std::string& text);
+using gui::Choose;
 
 // A page below the home page whose item shows at the second level and from
 // which the robot reaches at least two objects first (the home page when

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "control_input.h"
 #include "core/busy_state.h"
 #include "core/fenwold_app.h"
 #include "core/idle_tasks.h"
@@ -41,17 +42,6 @@ namespace {
 using namespace gui;
 using namespace doctest;
 using scenario::MainWindow;
-
-// An idle task that counts its runs.
-class CountingTask final : public CIdleTask {
- public:
-  explicit CountingTask(bool flagged) : CIdleTask(kBehindFront, flagged) {}
-  bool OnIdle(long) override {
-    ++runs;
-    return false;
-  }
-  std::atomic<int> runs{0};
-};
 
 TEST(Seams, InsideAModalDialogOnlyTheFlaggedIdleTasksRunTheOthersAfterIt) {
   // A map asked for by a second start opens from an idle task that is not

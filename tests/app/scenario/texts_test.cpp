@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 
+#include "control_input.h"
 #include "core/busy_state.h"
 #include "core/fenwold_app.h"
 #include "document/fenwold_doc.h"
@@ -168,21 +169,11 @@ TEST(Texts, Utf8AndLatin1TitlesShowAsWrittenInTheTreeTheSheetAndTheResults) {
   ASSERT_TRUE(Command(cmd::kSearch));
   search = dialogs.WaitForDialog("", "Search");
   ASSERT_NE(search, nullptr);
+  const auto control = [&](int id) { return OnUi([&] { return ControlOf(search, id); }); };
+  gui::Choose(control(CSearchDlg::kType1), "Pages");
+  gui::Choose(control(CSearchDlg::kField1), "Title");
+  gui::Choose(control(CSearchDlg::kModifier1), "Contains");
   OnUi([&] {
-    const auto choose = [&](int id, const char* text) {
-      auto* choice = dynamic_cast<wxChoice*>(ControlOf(search, id));
-      const int index = choice ? choice->FindString(text) : wxNOT_FOUND;
-      EXPECT_NE(index, wxNOT_FOUND) << text;
-      if (index == wxNOT_FOUND) return;
-      choice->SetSelection(index);
-      wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-      event.SetEventObject(choice);
-      event.SetInt(index);
-      choice->ProcessWindowEvent(event);
-    };
-    choose(CSearchDlg::kType1, "Pages");
-    choose(CSearchDlg::kField1, "Title");
-    choose(CSearchDlg::kModifier1, "Contains");
     if (auto* value = dynamic_cast<wxTextCtrl*>(ControlOf(search, CSearchDlg::kValue1)))
       value->SetValue(wxString::FromUTF8("müller"));
     return 0;

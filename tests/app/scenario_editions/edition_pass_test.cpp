@@ -15,6 +15,7 @@
 #include "frame/main_frame.h"
 #include "frame/splash.h"
 #include "gui_app.h"
+#include "map_windows.h"
 #include "model/site.h"
 #include "res/commands.h"
 #include "res/menus.h"
@@ -97,9 +98,7 @@ TEST(EditionPass, StartMenusToolbarKeysAndCloseAll) {
   // Close All over the map (new, so modified) and its results window: one
   // save prompt, for the map (No), then both go.
   OnUi([&] {
-    auto list = std::make_unique<ObjectList>();
-    lst_Append(list.get(), static_cast<MapObject*>(doc->Map()->HomePage));
-    doc->ShowSearchResults(std::move(list), "Pages");
+    gui::ShowHomePageResults(doc, "Pages");
     return 0;
   });
   ASSERT_TRUE(UiWaitFor([&] { return doc->ResultsDocument() != nullptr; }));

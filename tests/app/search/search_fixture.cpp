@@ -116,21 +116,6 @@ std::vector<std::string> Entries(wxWindow* window) {
   });
 }
 
-void Choose(wxWindow* window, const std::string& text) {
-  OnUi([window, &text] {
-    auto* choice = dynamic_cast<wxChoice*>(window);
-    if (!choice) return 0;
-    const int index = choice->FindString(wxString::FromUTF8(text), true);
-    EXPECT_NE(index, wxNOT_FOUND) << text;
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(index);
-    choice->ProcessWindowEvent(event);
-    return 0;
-  });
-}
-
 void TypeInto(wxWindow* window, const std::string& text) {
   OnUi([window, &text] {
     if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) edit->SetValue(wxString::FromUTF8(text));

@@ -13,6 +13,7 @@
 #include "dialogs/search/search_document.h"
 #include "gui_app.h"
 #include "model/site.h"
+#include "control_input.h"
 #include "dialog_layout.h"
 
 class MapBuilder;
@@ -77,8 +78,7 @@ class OpenSearch {
 // The selected entry's text of a choice, and every entry's text in order.
 std::string Selected(wxWindow* choice);
 std::vector<std::string> Entries(wxWindow* choice);
-// Selects the entry `text` as the user does (a selection event follows).
-void Choose(wxWindow* choice, const std::string& text);
+using gui::Choose;
 // Replaces an edit's text as the user's typing does.
 void TypeInto(wxWindow* edit, const std::string& text);
 bool IsShown(wxWindow* window);

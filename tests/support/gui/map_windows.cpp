@@ -32,4 +32,10 @@ void CloseEveryMapWindow() {
   CloseAllMaps(true);
 }
 
+void ShowHomePageResults(CFenwoldDoc* map, const wxString& title) {
+  auto list = std::make_unique<ObjectList>();
+  lst_Append(list.get(), static_cast<MapObject*>(map->Map()->HomePage));
+  map->ShowSearchResults(std::move(list), title);
+}
+
 }  // namespace gui

@@ -20,6 +20,10 @@ namespace gui {
 CFenwoldDoc* NewMapWindow(std::unique_ptr<SERVER> server, std::unique_ptr<SITE> site,
                           const wxString& title, int kind = 1);
 
+// Opens the results window of `map` listing only its home page, as a
+// search titled `title` that found it would.
+void ShowHomePageResults(CFenwoldDoc* map, const wxString& title);
+
 // Closes every map window without a question (their maps unmodified first).
 void CloseEveryMapWindow();
 

@@ -100,6 +100,7 @@ TEST(Keyboard, NewMapExploreSaveAndExitByKeysAlone) {
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(OnUi([&] { return std::string(doc->GetTitle().utf8_str()); }),
             "127.0.0.1:" + std::to_string(Site().Server().Port()));
+  EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; })) << StatusText().utf8_str();
   StepShot(ActiveMapWindow(), 42, "keys-map-window");
 
   // Explore: Ctrl+E; Alt+P to the page limit, Alt+L checks Limit Levels,
